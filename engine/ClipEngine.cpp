@@ -23,8 +23,8 @@ bool approximatelyEqual(float a, float b)
         return a == b;
 
     const float diff = std::abs(a - b);
-    return diff <= std::numeric_limits<float>::min()
-           || diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
+    return diff <= std::numeric_limits<float>::min() ||
+           diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
 }
 
 template <typename Smoother>
@@ -61,12 +61,12 @@ void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumCh
 
     for (size_t k = 0; k < oversamplers.size(); ++k)
     {
-        oversamplers[k] = std::make_unique<Oversampler>((size_t) numChannels, k + 1,
+        oversamplers[k] = std::make_unique<Oversampler>((size_t)numChannels, k + 1,
                                                         Oversampler::filterHalfBandFIREquiripple, true, true);
-        oversamplers[k]->initProcessing((size_t) maxBlockSize);
+        oversamplers[k]->initProcessing((size_t)maxBlockSize);
     }
 
-    const juce::dsp::ProcessSpec spec{sampleRate, (juce::uint32) maxBlockSize, (juce::uint32) numChannels};
+    const juce::dsp::ProcessSpec spec{sampleRate, (juce::uint32)maxBlockSize, (juce::uint32)numChannels};
     dryOsDelay.setMaximumDelayInSamples(dryOsDelayCapacity);
     dryOsDelay.prepare(spec);
     dryTotalDelay.setMaximumDelayInSamples(dryTotalDelayCapacity);
@@ -75,7 +75,7 @@ void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumCh
     dryAligned.setSize(numChannels, maxBlockSize);
     dryBypass.setSize(numChannels, maxBlockSize);
 
-    const auto blockLength = (size_t) maxBlockSize;
+    const auto blockLength = (size_t)maxBlockSize;
     gainValues.assign(blockLength, 1.0f);
     kneeValues.assign(blockLength, defaultKnee);
     ceilingGainValues.assign(blockLength, 1.0f);
@@ -83,10 +83,10 @@ void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumCh
     mixValues.assign(blockLength, 1.0f);
     truePeakValues.assign(blockLength, 1.0f);
     bypassValues.assign(blockLength, 0.0f);
-    dcX1.assign((size_t) numChannels, 0.0f);
-    dcY1.assign((size_t) numChannels, 0.0f);
+    dcX1.assign((size_t)numChannels, 0.0f);
+    dcY1.assign((size_t)numChannels, 0.0f);
 
-    dcCoeff = (float) std::exp(dcPoleNumerator / sampleRate);
+    dcCoeff = (float)std::exp(dcPoleNumerator / sampleRate);
 
     for (auto* smoother : {&gainSmoother, &kneeSmoother, &ceilingGainSmoother, &thresholdGainSmoother,
                            &mixSmoother, &bypassSmoother})
@@ -122,7 +122,7 @@ void ClipEngine::applyOversamplingIndex(int index)
 
     if (osIndex > 0)
     {
-        auto& stage = *oversamplers[(size_t) (osIndex - 1)];
+        auto& stage = *oversamplers[(size_t)(osIndex - 1)];
         stage.reset();
         osLatency = juce::jlimit(0, maxOsLatency, juce::roundToInt(stage.getLatencyInSamples()));
     }
@@ -134,9 +134,9 @@ void ClipEngine::applyOversamplingIndex(int index)
     totalLatency = osLatency + lookaheadLatency;
 
     dryOsDelay.reset();
-    dryOsDelay.setDelay((float) osLatency);
+    dryOsDelay.setDelay((float)osLatency);
     dryTotalDelay.reset();
-    dryTotalDelay.setDelay((float) lookaheadLatency);
+    dryTotalDelay.setDelay((float)lookaheadLatency);
 }
 
 void ClipEngine::reset()
@@ -197,14 +197,14 @@ void ClipEngine::processChunk(juce::AudioBuffer<float>& buffer, int numChannelsT
 
     if (osIndex > 0)
     {
-        auto& stage = *oversamplers[(size_t) (osIndex - 1)];
-        juce::dsp::AudioBlock<float> region(buffer.getArrayOfWritePointers(), (size_t) numChannelsToProcess,
-                                            (size_t) startSample, (size_t) numSamples);
+        auto& stage = *oversamplers[(size_t)(osIndex - 1)];
+        juce::dsp::AudioBlock<float> region(buffer.getArrayOfWritePointers(), (size_t)numChannelsToProcess,
+                                            (size_t)startSample, (size_t)numSamples);
         auto upsampled = stage.processSamplesUp(region);
 
         float* upChannels[maxChannels] = {};
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
-            upChannels[ch] = upsampled.getChannelPointer((size_t) ch);
+            upChannels[ch] = upsampled.getChannelPointer((size_t)ch);
 
         applyClipStage(upChannels, numChannelsToProcess, numSamples << osIndex, osIndex, params.curve);
         stage.processSamplesDown(region);
@@ -233,8 +233,8 @@ void ClipEngine::fillRamps(int numSamples)
     fillRamp(bypassSmoother, bypassValues.data(), numSamples);
 }
 
-void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
-                                    int numSamples, float& inPeak, float& drivePeak)
+void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numChannelsToProcess,
+                                    int startSample, int numSamples, float& inPeak, float& drivePeak)
 {
     for (int ch = 0; ch < numChannelsToProcess; ++ch)
     {
@@ -246,7 +246,7 @@ void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numCha
         {
             const float a = std::abs(x[i]);
             inPeak = std::max(inPeak, a);
-            drivePeak = std::max(drivePeak, a * gainValues[(size_t) i]);
+            drivePeak = std::max(drivePeak, a * gainValues[(size_t)i]);
         }
 
         if (osLatency > 0)
@@ -286,10 +286,10 @@ void ClipEngine::applyClipStage(float* const* channels, int numChannelsToProcess
         float* samples = channels[ch];
         for (int s = 0; s < numSamples; ++s)
         {
-            const auto i = (size_t) (s >> shift);
+            const auto i = (size_t)(s >> shift);
             const float t = thresholdGainValues[i];
-            samples[s] = clipSample((gainValues[i] * samples[s]) / t, curve, kneeValues[i]) * t
-                         * ceilingGainValues[i];
+            samples[s] =
+                clipSample((gainValues[i] * samples[s]) / t, curve, kneeValues[i]) * t * ceilingGainValues[i];
         }
     }
 }
@@ -302,8 +302,8 @@ void ClipEngine::applyDcBlockerAndMix(float* const* channels, int numChannelsToP
     {
         float* samples = channels[ch];
         const float* dry = dryAligned.getReadPointer(ch);
-        float x1 = dcX1[(size_t) ch];
-        float y1 = dcY1[(size_t) ch];
+        float x1 = dcX1[(size_t)ch];
+        float y1 = dcY1[(size_t)ch];
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -311,11 +311,11 @@ void ClipEngine::applyDcBlockerAndMix(float* const* channels, int numChannelsToP
             y1 = dcCoeff * y1 + (w - x1);
             x1 = w;
             const float v = useDcFilter ? y1 : w;
-            samples[i] = (v - dry[i]) * mixValues[(size_t) i] + dry[i];
+            samples[i] = (v - dry[i]) * mixValues[(size_t)i] + dry[i];
         }
 
-        dcX1[(size_t) ch] = x1;
-        dcY1[(size_t) ch] = y1;
+        dcX1[(size_t)ch] = x1;
+        dcY1[(size_t)ch] = y1;
     }
 }
 
@@ -331,7 +331,7 @@ float ClipEngine::applyBypass(float* const* channels, int numChannelsToProcess, 
         for (int i = 0; i < numSamples; ++i)
         {
             const float o = samples[i];
-            samples[i] = (delayed[i] - o) * bypassValues[(size_t) i] + o;
+            samples[i] = (delayed[i] - o) * bypassValues[(size_t)i] + o;
             outPeak = std::max(outPeak, std::abs(samples[i]));
         }
     }
@@ -350,7 +350,7 @@ void ClipEngine::writeMeterFrame(int numSamples, float inPeak, float drivePeak, 
         return;
 
     const uint32_t count = ringWriteCount.load(std::memory_order_relaxed);
-    const auto slot = (size_t) (count & (uint32_t) (meterRingSize - 1));
+    const auto slot = (size_t)(count & (uint32_t)(meterRingSize - 1));
     ringInPeak[slot] = frameInPeak;
     ringDrivePeak[slot] = frameDrivePeak;
     ringOutPeak[slot] = frameOutPeak;

@@ -7,8 +7,8 @@
 namespace
 {
 constexpr float minimumKnee = 0.001f;
-constexpr float silkScale = 0.63661975f;   // 2 / pi
-constexpr float silkSlope = 1.5707964f;    // pi / 2
+constexpr float silkScale = 0.63661975f; // 2 / pi
+constexpr float silkSlope = 1.5707964f;  // pi / 2
 constexpr float punchEnd = 1.5f;
 constexpr float crispStart = 0.85f;
 constexpr float crispEnd = 1.15f;

@@ -14,7 +14,7 @@ namespace
 constexpr double lookaheadSeconds = 0.002;
 constexpr int minimumLookahead = 16;
 constexpr int maximumLookahead = 512;
-constexpr int detectorDelay = 12;        // a sample reaches the detector 12 samples after it arrives
+constexpr int detectorDelay = 12; // a sample reaches the detector 12 samples after it arrives
 constexpr double releaseSeconds = 0.05;
 constexpr double kaiserBeta = 5.0;
 constexpr double sincHalfWidth = 12.0;
@@ -30,7 +30,7 @@ double besselI0Series(double x)
 
     for (int k = 1; k < 60; ++k)
     {
-        term = (y / (double) (k * k)) * term;
+        term = (y / (double)(k * k)) * term;
         sum = sum + term;
     }
 
@@ -48,7 +48,7 @@ void ClipEngine::buildTruePeakTable()
 
         for (int k = 0; k < truePeakTaps; ++k)
         {
-            const double t = sincHalfWidth - (double) k - (double) j * tapPhaseStep;
+            const double t = sincHalfWidth - (double)k - (double)j * tapPhaseStep;
             double h = 0.0;
 
             if (std::abs(t) < sincHalfWidth)
@@ -56,16 +56,16 @@ void ClipEngine::buildTruePeakTable()
                 const double ratio = t / sincHalfWidth;
                 const double w = besselI0Series(kaiserBeta * std::sqrt(1.0 - ratio * ratio)) / i0Beta;
                 h = std::abs(t) < 1e-9 ? w
-                                       : std::sin(juce::MathConstants<double>::pi * t)
-                                             / (juce::MathConstants<double>::pi * t) * w;
+                                       : std::sin(juce::MathConstants<double>::pi * t) /
+                                             (juce::MathConstants<double>::pi * t) * w;
             }
 
-            row[k] = (float) h;
+            row[k] = (float)h;
             rowSum += h;
         }
 
         for (int k = 0; k < truePeakTaps; ++k)
-            row[k] = (float) ((double) row[k] / rowSum);
+            row[k] = (float)((double)row[k] / rowSum);
     }
 
     for (int k = 0; k < truePeakTaps; ++k)
@@ -75,16 +75,17 @@ void ClipEngine::buildTruePeakTable()
 
 void ClipEngine::prepareLimiter()
 {
-    lookaheadLength = juce::jlimit(minimumLookahead, maximumLookahead, juce::roundToInt(sampleRate * lookaheadSeconds));
+    lookaheadLength =
+        juce::jlimit(minimumLookahead, maximumLookahead, juce::roundToInt(sampleRate * lookaheadSeconds));
     lookaheadLatency = lookaheadLength + detectorDelay - 1;
     delayLength = lookaheadLength + detectorDelay;
-    releaseCoeff = (float) (1.0 - std::exp(-1.0 / (releaseSeconds * sampleRate)));
+    releaseCoeff = (float)(1.0 - std::exp(-1.0 / (releaseSeconds * sampleRate)));
     buildTruePeakTable();
 
-    lookaheadDelay.assign((size_t) numChannels, std::vector<float>((size_t) delayLength, 0.0f));
-    minRing.assign((size_t) lookaheadLength, 1.0f);
-    avgRing.assign((size_t) lookaheadLength, 1.0f);
-    avgSum = (double) lookaheadLength;
+    lookaheadDelay.assign((size_t)numChannels, std::vector<float>((size_t)delayLength, 0.0f));
+    minRing.assign((size_t)lookaheadLength, 1.0f);
+    avgRing.assign((size_t)lookaheadLength, 1.0f);
+    avgSum = (double)lookaheadLength;
     limiterEnvelope = 1.0f;
     delayWritePos = 0;
     minRingPos = 0;
@@ -102,7 +103,7 @@ void ClipEngine::resetLimiter()
     delayWritePos = 0;
     minRingPos = 0;
     avgRingPos = 0;
-    avgSum = (double) lookaheadLength;
+    avgSum = (double)lookaheadLength;
 }
 
 // The largest |interpolated value| of the seven phases between the samples 12 and 11 behind the
@@ -131,28 +132,28 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
     for (int ch = 0; ch < numChannelsToProcess; ++ch)
         channels[ch] = buffer.getWritePointer(ch, startSample);
 
-    const auto length = (uint64_t) lookaheadLength;
-    const auto ringLength = (uint64_t) delayLength;
+    const auto length = (uint64_t)lookaheadLength;
+    const auto ringLength = (uint64_t)delayLength;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float e = thresholdGainValues[(size_t) i] * ceilingGainValues[(size_t) i];
-        const float tp = truePeakValues[(size_t) i];
+        const float e = thresholdGainValues[(size_t)i] * ceilingGainValues[(size_t)i];
+        const float tp = truePeakValues[(size_t)i];
 
         float samplePeak = 0.0f;
         float interPeak = 0.0f;
 
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
         {
-            float* ring = lookaheadDelay[(size_t) ch].data();
+            float* ring = lookaheadDelay[(size_t)ch].data();
             ring[delayWritePos] = channels[ch][i];
 
-            const uint64_t detectorPos = (delayWritePos + ringLength - (uint64_t) detectorDelay) % ringLength;
+            const uint64_t detectorPos = (delayWritePos + ringLength - (uint64_t)detectorDelay) % ringLength;
             samplePeak = std::max(samplePeak, std::abs(ring[detectorPos]));
 
             if (tp > 0.0f)
             {
-                if (delayWritePos >= (uint64_t) (truePeakTaps - 1))
+                if (delayWritePos >= (uint64_t)(truePeakTaps - 1))
                 {
                     interPeak = std::max(interPeak, interSamplePeak(ring + delayWritePos));
                 }
@@ -160,7 +161,8 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
                 {
                     float window[truePeakTaps];
                     for (int k = 0; k < truePeakTaps; ++k)
-                        window[truePeakTaps - 1 - k] = ring[(delayWritePos + ringLength - (uint64_t) k) % ringLength];
+                        window[truePeakTaps - 1 - k] =
+                            ring[(delayWritePos + ringLength - (uint64_t)k) % ringLength];
                     interPeak = std::max(interPeak, interSamplePeak(window + truePeakTaps - 1));
                 }
             }
@@ -177,18 +179,19 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
         if (++minRingPos == length)
             minRingPos = 0;
 
-        const float windowMin = std::min(1.0f, juce::FloatVectorOperations::findMinimum(minRing.data(), lookaheadLength));
+        const float windowMin =
+            std::min(1.0f, juce::FloatVectorOperations::findMinimum(minRing.data(), lookaheadLength));
 
         float env = (1.0f - limiterEnvelope) * releaseCoeff + limiterEnvelope;
         env = std::min(env, windowMin);
         limiterEnvelope = env;
 
-        avgSum = ((double) env - (double) avgRing[avgRingPos]) + avgSum;
+        avgSum = ((double)env - (double)avgRing[avgRingPos]) + avgSum;
         avgRing[avgRingPos] = env;
         if (++avgRingPos == length)
             avgRingPos = 0;
 
-        const float gain = (float) (avgSum / (double) lookaheadLength);
+        const float gain = (float)(avgSum / (double)lookaheadLength);
 
         uint64_t readPos = delayWritePos + 1;
         if (readPos == ringLength)
@@ -196,7 +199,7 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
 
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
         {
-            const float v = gain * lookaheadDelay[(size_t) ch][readPos];
+            const float v = gain * lookaheadDelay[(size_t)ch][readPos];
             channels[ch][i] = v < -e ? -e : std::min(e, v);
         }
 
