@@ -8,6 +8,7 @@
 #include "ClipEngine.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -20,6 +21,31 @@ constexpr double kaiserBeta = 5.0;
 constexpr double sincHalfWidth = 12.0;
 constexpr double tapPhaseStep = 0.125;
 constexpr float truePeakMargin = 0.017130017f; // aims about 0.15 dB below the limit
+
+// The smallest entry of a ring and how many writes ago its newest occurrence was made. Tracking
+// it sample by sample gives the same minimum as scanning the whole window every sample.
+struct RingMinimum
+{
+    float value;
+    uint64_t age;
+};
+
+RingMinimum findRingMinimum(const std::vector<float>& ring, uint64_t nextWritePos)
+{
+    const auto length = (uint64_t)ring.size();
+    RingMinimum minimum{juce::FloatVectorOperations::findMinimum(ring.data(), (int)length), 0};
+
+    for (uint64_t age = 0; age < length; ++age)
+    {
+        const uint64_t index = (nextWritePos + length - 1 - age) % length;
+        if (ring[index] == minimum.value)
+        {
+            minimum.age = age;
+            break;
+        }
+    }
+    return minimum;
+}
 } // namespace
 
 double besselI0Series(double x)
@@ -107,21 +133,29 @@ void ClipEngine::resetLimiter()
 }
 
 // The largest |interpolated value| of the seven phases between the samples 12 and 11 behind the
-// newest. `newest` points at the newest sample; the 23 before it lie contiguously below it.
+// newest. `newest` points at the newest sample; the 23 before it lie contiguously below it. The
+// phases run side by side in vector lanes, each accumulating its taps in order.
 float ClipEngine::interSamplePeak(const float* newest) const
 {
-    float acc[8] = {};
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes low = {}, high = {};
 
     for (int k = 0; k < truePeakTaps; ++k)
     {
         const float s = newest[-k];
-        for (int r = 0; r < 8; ++r)
-            acc[r] += s * truePeakLanes[k][r];
+        const Lanes sample = {s, s, s, s};
+        Lanes lowTaps, highTaps;
+        std::memcpy(&lowTaps, truePeakLanes[k], sizeof(Lanes));
+        std::memcpy(&highTaps, truePeakLanes[k] + 4, sizeof(Lanes));
+        low += sample * lowTaps;
+        high += sample * highTaps;
     }
 
     float peak = 0.0f;
-    for (int r = 0; r < truePeakPhases; ++r)
-        peak = std::max(peak, std::abs(acc[r]));
+    for (int r = 0; r < 4; ++r)
+        peak = std::max(peak, std::abs(low[r]));
+    for (int r = 0; r < truePeakPhases - 4; ++r)
+        peak = std::max(peak, std::abs(high[r]));
     return peak;
 }
 
@@ -134,6 +168,10 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
 
     const auto length = (uint64_t)lookaheadLength;
     const auto ringLength = (uint64_t)delayLength;
+    const auto behind = [ringLength](uint64_t pos, uint64_t k)
+    { return pos >= k ? pos - k : pos + ringLength - k; };
+
+    auto windowMinimum = findRingMinimum(minRing, minRingPos);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -147,9 +185,7 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
         {
             float* ring = lookaheadDelay[(size_t)ch].data();
             ring[delayWritePos] = channels[ch][i];
-
-            const uint64_t detectorPos = (delayWritePos + ringLength - (uint64_t)detectorDelay) % ringLength;
-            samplePeak = std::max(samplePeak, std::abs(ring[detectorPos]));
+            samplePeak = std::max(samplePeak, std::abs(ring[behind(delayWritePos, detectorDelay)]));
 
             if (tp > 0.0f)
             {
@@ -161,8 +197,7 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
                 {
                     float window[truePeakTaps];
                     for (int k = 0; k < truePeakTaps; ++k)
-                        window[truePeakTaps - 1 - k] =
-                            ring[(delayWritePos + ringLength - (uint64_t)k) % ringLength];
+                        window[truePeakTaps - 1 - k] = ring[behind(delayWritePos, (uint64_t)k)];
                     interPeak = std::max(interPeak, interSamplePeak(window + truePeakTaps - 1));
                 }
             }
@@ -179,8 +214,12 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
         if (++minRingPos == length)
             minRingPos = 0;
 
-        const float windowMin =
-            std::min(1.0f, juce::FloatVectorOperations::findMinimum(minRing.data(), lookaheadLength));
+        if (required <= windowMinimum.value)
+            windowMinimum = {required, 0};
+        else if (++windowMinimum.age >= length)
+            windowMinimum = findRingMinimum(minRing, minRingPos);
+
+        const float windowMin = std::min(1.0f, windowMinimum.value);
 
         float env = (1.0f - limiterEnvelope) * releaseCoeff + limiterEnvelope;
         env = std::min(env, windowMin);

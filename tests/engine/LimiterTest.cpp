@@ -150,3 +150,113 @@ TEST_F(LimiterTest, NonFinitePeaksDoNotPoisonTheGain)
                 ASSERT_TRUE(std::isfinite(out[0][(size_t)n])) << n;
         }
 }
+
+namespace
+{
+// The limiter written out plainly, sample by sample, to hold the engine's faster form to the same
+// results: whole-window minimum scan, modulo ring indexing, one row at a time.
+std::vector<float> referenceLimiter(const std::vector<float>& in, float e, float tp, double sampleRate)
+{
+    const int L = juce::jlimit(16, 512, juce::roundToInt(sampleRate * 0.002));
+    const int D = L + 12;
+    const float release = (float)(1.0 - std::exp(-1.0 / (0.05 * sampleRate)));
+
+    float table[7][24];
+    const double i0 = besselI0Series(5.0);
+    for (int j = 1; j <= 7; ++j)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < 24; ++k)
+        {
+            const double t = 12.0 - k - j * 0.125;
+            double h = 0.0;
+            if (std::abs(t) < 12.0)
+            {
+                const double w = besselI0Series(5.0 * std::sqrt(1.0 - (t / 12.0) * (t / 12.0))) / i0;
+                h = std::abs(t) < 1e-9 ? w : std::sin(M_PI * t) / (M_PI * t) * w;
+            }
+            table[j - 1][k] = (float)h;
+            sum += h;
+        }
+        for (int k = 0; k < 24; ++k)
+            table[j - 1][k] = (float)((double)table[j - 1][k] / sum);
+    }
+
+    std::vector<float> ring((size_t)D, 0.0f), minRing((size_t)L, 1.0f), avgRing((size_t)L, 1.0f), out;
+    double avgSum = L;
+    float envelope = 1.0f;
+    int writePos = 0, minPos = 0, avgPos = 0;
+
+    for (float x : in)
+    {
+        ring[(size_t)writePos] = x;
+        const auto s = [&](int k) { return ring[(size_t)((writePos - k + D) % D)]; };
+        const float samplePeak = std::abs(s(12));
+        float interPeak = 0.0f;
+        if (tp > 0.0f)
+            for (int r = 0; r < 7; ++r)
+            {
+                float v = 0.0f;
+                for (int k = 0; k < 24; ++k)
+                    v += s(k) * table[r][k];
+                interPeak = std::max(interPeak, std::abs(v));
+            }
+
+        float peak = (std::max(interPeak, samplePeak) - samplePeak) * tp + samplePeak;
+        if (!std::isfinite(peak))
+            peak = 0.0f;
+        const float target = (1.0f - tp * 0.017130017f) * e;
+        minRing[(size_t)minPos] = peak > target ? target / peak : 1.0f;
+        minPos = (minPos + 1) % L;
+
+        float windowMin = 1.0f;
+        for (float m : minRing)
+            windowMin = std::min(windowMin, m);
+
+        envelope = std::min((1.0f - envelope) * release + envelope, windowMin);
+        avgSum = ((double)envelope - (double)avgRing[(size_t)avgPos]) + avgSum;
+        avgRing[(size_t)avgPos] = envelope;
+        avgPos = (avgPos + 1) % L;
+        const float gain = (float)(avgSum / L);
+
+        writePos = (writePos + 1) % D;
+        const float v = gain * ring[(size_t)writePos];
+        out.push_back(v < -e ? -e : std::min(e, v));
+    }
+    return out;
+}
+
+// Bursts of varying loudness over a bed, so the window minimum keeps changing and expiring.
+std::vector<float> burstySignal(int length)
+{
+    std::vector<float> signal((size_t)length);
+    juce::Random random(1234);
+    for (int i = 0; i < length; ++i)
+    {
+        const float envelope =
+            0.3f + 1.7f * std::abs(std::sin((float)i * 0.0031f) * std::sin((float)i * 0.00071f));
+        signal[(size_t)i] = envelope * (random.nextFloat() * 2.0f - 1.0f);
+    }
+    return signal;
+}
+} // namespace
+
+TEST(LimiterReference, EngineMatchesThePlainAlgorithmSampleForSample)
+{
+    const auto in = burstySignal(30000);
+    for (double sampleRate : {44100.0, 48000.0, 192000.0})
+        for (bool truePeak : {false, true})
+            for (float ceilingDb : {0.0f, -7.5f})
+            {
+                ClipEngine engine;
+                engine.prepare(sampleRate, 512, 1);
+                auto params = limiterOnlyParameters(truePeak);
+                params.ceilingDb = ceilingDb;
+                const auto out = runEngine(engine, {in}, params, 512);
+
+                const auto expected = referenceLimiter(in, juce::Decibels::decibelsToGain(ceilingDb),
+                                                       truePeak ? 1.0f : 0.0f, sampleRate);
+                for (size_t n = 0; n < in.size(); ++n)
+                    ASSERT_EQ(out[0][n], expected[n]) << sampleRate << " Hz, sample " << n;
+            }
+}
