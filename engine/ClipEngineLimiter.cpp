@@ -6,6 +6,8 @@
 // amount is above 0, runs seven 24-tap interpolators per channel.
 
 #include "ClipEngine.h"
+#include "PhaseLanes.h"
+#include "RunningMinimum.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,30 +24,6 @@ constexpr double sincHalfWidth = 12.0;
 constexpr double tapPhaseStep = 0.125;
 constexpr float truePeakMargin = 0.017130017f; // aims about 0.15 dB below the limit
 
-// The smallest entry of a ring and how many writes ago its newest occurrence was made. Tracking
-// it sample by sample gives the same minimum as scanning the whole window every sample.
-struct RingMinimum
-{
-    float value;
-    uint64_t age;
-};
-
-RingMinimum findRingMinimum(const std::vector<float>& ring, uint64_t nextWritePos)
-{
-    const auto length = (uint64_t)ring.size();
-    RingMinimum minimum{juce::FloatVectorOperations::findMinimum(ring.data(), (int)length), 0};
-
-    for (uint64_t age = 0; age < length; ++age)
-    {
-        const uint64_t index = (nextWritePos + length - 1 - age) % length;
-        if (ring[index] == minimum.value)
-        {
-            minimum.age = age;
-            break;
-        }
-    }
-    return minimum;
-}
 } // namespace
 
 double besselI0Series(double x)
@@ -133,30 +111,10 @@ void ClipEngine::resetLimiter()
 }
 
 // The largest |interpolated value| of the seven phases between the samples 12 and 11 behind the
-// newest. `newest` points at the newest sample; the 23 before it lie contiguously below it. The
-// phases run side by side in vector lanes, each accumulating its taps in order.
+// newest. `newest` points at the newest sample; the 23 before it lie contiguously below it.
 float ClipEngine::interSamplePeak(const float* newest) const
 {
-    using Lanes = float __attribute__((vector_size(16)));
-    Lanes low = {}, high = {};
-
-    for (int k = 0; k < truePeakTaps; ++k)
-    {
-        const float s = newest[-k];
-        const Lanes sample = {s, s, s, s};
-        Lanes lowTaps, highTaps;
-        std::memcpy(&lowTaps, truePeakLanes[k], sizeof(Lanes));
-        std::memcpy(&highTaps, truePeakLanes[k] + 4, sizeof(Lanes));
-        low += sample * lowTaps;
-        high += sample * highTaps;
-    }
-
-    float peak = 0.0f;
-    for (int r = 0; r < 4; ++r)
-        peak = std::max(peak, std::abs(low[r]));
-    for (int r = 0; r < truePeakPhases - 4; ++r)
-        peak = std::max(peak, std::abs(high[r]));
-    return peak;
+    return cpuHasAvx() ? widePhasePeak(newest, truePeakLanes) : narrowPhasePeak(newest, truePeakLanes);
 }
 
 void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
@@ -171,7 +129,9 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
     const auto behind = [ringLength](uint64_t pos, uint64_t k)
     { return pos >= k ? pos - k : pos + ringLength - k; };
 
-    auto windowMinimum = findRingMinimum(minRing, minRingPos);
+    RunningMinimum gainWindow(length);
+    for (uint64_t j = 0; j < length; ++j)
+        gainWindow.push(minRing[(minRingPos + j) % length]);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -214,12 +174,8 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
         if (++minRingPos == length)
             minRingPos = 0;
 
-        if (required <= windowMinimum.value)
-            windowMinimum = {required, 0};
-        else if (++windowMinimum.age >= length)
-            windowMinimum = findRingMinimum(minRing, minRingPos);
-
-        const float windowMin = std::min(1.0f, windowMinimum.value);
+        gainWindow.push(required);
+        const float windowMin = std::min(1.0f, gainWindow.minimum());
 
         float env = (1.0f - limiterEnvelope) * releaseCoeff + limiterEnvelope;
         env = std::min(env, windowMin);

@@ -1,4 +1,5 @@
 #include "EngineTestHelpers.h"
+#include "PhaseLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,23 @@ TEST(LimiterReference, EngineMatchesThePlainAlgorithmSampleForSample)
                 for (size_t n = 0; n < in.size(); ++n)
                     ASSERT_EQ(out[0][n], expected[n]) << sampleRate << " Hz, sample " << n;
             }
+}
+
+TEST(PhaseLanes, BothWidthsGiveIdenticalPeaks)
+{
+    if (!cpuHasAvx())
+        GTEST_SKIP() << "no AVX on this processor";
+
+    juce::Random random(99);
+    float lanes[24][8];
+    for (auto& tap : lanes)
+        for (auto& weight : tap)
+            weight = random.nextFloat() - 0.3f;
+
+    float history[24 + 4096];
+    for (auto& sample : history)
+        sample = (random.nextFloat() * 2.0f - 1.0f) * 1.7f;
+
+    for (int newest = 23; newest < 24 + 4096; ++newest)
+        ASSERT_EQ(narrowPhasePeak(history + newest, lanes), widePhasePeak(history + newest, lanes)) << newest;
 }
