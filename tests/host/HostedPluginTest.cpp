@@ -24,21 +24,9 @@ protected:
 
     juce::AudioPluginInstance& plugin() { return *loaded.instance; }
 
-    // The module announces a latency change asynchronously; the host learns of it on its
-    // message thread.
-    template <typename Predicate>
-    int latencyOnce(Predicate settled)
-    {
-        constexpr int stepMs = 10;
-        constexpr int timeoutMs = 2000;
-        for (int waited = 0; !settled(plugin().getLatencySamples()) && waited < timeoutMs; waited += stepMs)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(stepMs);
-        return plugin().getLatencySamples();
-    }
-
     int latencyOnceSettled(int expected)
     {
-        return latencyOnce([expected](int latency) { return latency == expected; });
+        return latencyOnce(plugin(), [expected](int latency) { return latency == expected; });
     }
 
     juce::AudioProcessorParameter& parameter(int index) { return *plugin().getParameters()[index]; }
@@ -67,6 +55,11 @@ struct HostedParameterCase
     const char* name;
     const char* defaultText;
 };
+
+void PrintTo(const HostedParameterCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class HostedParameters : public HostedPlugin,
                          public ::testing::WithParamInterface<std::pair<int, HostedParameterCase>>
@@ -128,7 +121,7 @@ TEST_F(HostedPlugin, ReportsANewLatencyAfterTheFactorChanges)
     juce::MidiBuffer midi;
     TestSignal::fill(buffer, 0);
     plugin().processBlock(buffer, midi);
-    EXPECT_GT(latencyOnce([](int latency) { return latency != latencyAt48k; }), latencyAt48k);
+    EXPECT_GT(latencyOnce(plugin(), [](int latency) { return latency != latencyAt48k; }), latencyAt48k);
 }
 
 struct SettingsCase
@@ -137,6 +130,11 @@ struct SettingsCase
     std::vector<std::pair<int, float>> normalisedValues;
     EngineParameters expected;
 };
+
+void PrintTo(const SettingsCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class HostedAudio : public HostedPlugin, public ::testing::WithParamInterface<SettingsCase>
 {

@@ -49,6 +49,7 @@ bool renderThroughModule(const juce::File& bundle, const juce::File& output)
 
     auto& plugin = *loaded.instance;
     plugin.prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
+    const int latency = latencyOnce(plugin, [](int reported) { return reported > 0; });
     const int numBlocks = renderSeconds * (int)TestSignal::sampleRate / TestSignal::blockSize;
     juce::AudioBuffer<float> rendered(TestSignal::numChannels, numBlocks * TestSignal::blockSize);
     juce::AudioBuffer<float> block(TestSignal::numChannels, TestSignal::blockSize);
@@ -69,9 +70,9 @@ bool renderThroughModule(const juce::File& bundle, const juce::File& output)
     std::printf(
         "%s %s by %s: latency %d samples, input peak %.2f dB, output peak %.2f dB, %d s at %.0f Hz -> %s\n",
         loaded.description.name.toRawUTF8(), loaded.description.version.toRawUTF8(),
-        loaded.description.manufacturerName.toRawUTF8(), plugin.getLatencySamples(),
-        juce::Decibels::gainToDecibels(inputPeak), juce::Decibels::gainToDecibels(outputPeak), renderSeconds,
-        TestSignal::sampleRate, output.getFullPathName().toRawUTF8());
+        loaded.description.manufacturerName.toRawUTF8(), latency, juce::Decibels::gainToDecibels(inputPeak),
+        juce::Decibels::gainToDecibels(outputPeak), renderSeconds, TestSignal::sampleRate,
+        output.getFullPathName().toRawUTF8());
 
     const bool soundOutput = allFinite(rendered) && outputPeak > 0.0f && outputPeak <= 1.0f;
     if (!soundOutput)

@@ -244,6 +244,11 @@ struct ClassCase
     uint32 l2;
 };
 
+void PrintTo(const ClassCase& value, std::ostream* out)
+{
+    *out << value.category;
+}
+
 class RawFactoryClasses : public RawFactory, public ::testing::WithParamInterface<ClassCase>
 {
 };
@@ -402,6 +407,11 @@ struct ArrangementCase
     Vst::SpeakerArrangement output;
     tresult result;
 };
+
+void PrintTo(const ArrangementCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class RawFactoryBuses : public RawFactory, public ::testing::WithParamInterface<ArrangementCase>
 {
