@@ -11,13 +11,14 @@ configure_tree() {
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
 }
 
-# Builds the given targets, or everything when none are given.
+# Builds the given targets, or everything when none are given. BRIMTONE_JOBS limits the jobs
+# on a shared machine.
 build_tree() {
     local build_dir="$1"
     shift
     local targets=()
     for t in "$@"; do targets+=(--target "$t"); done
-    cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$build_dir" --parallel "${BRIMTONE_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 configure_and_build() {

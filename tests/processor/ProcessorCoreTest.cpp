@@ -333,3 +333,41 @@ TEST_F(ProcessorCore, ForeignStateIsIgnored)
     EXPECT_FLOAT_EQ(processor->apvts.getRawParameterValue(id::drive)->load(), 7.0f);
 }
 } // namespace
+
+namespace
+{
+using ProcessorEdges = ProcessorFixture;
+
+// Hosts sometimes break their own promises: a longer block than announced, fewer channels than
+// the layout. The result must stay defined.
+TEST_F(ProcessorEdges, LongerBlockThanPreparedIsProcessed)
+{
+    constexpr int announced = 64;
+    processor->prepareToPlay(sampleRate, announced);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    TestSignal::fill(buffer, 0);
+    juce::MidiBuffer midi;
+    processor->processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getMagnitude(0, 0, latencyAt48k), 0.0f);
+    EXPECT_GT(buffer.getMagnitude(0, latencyAt48k, blockSize - latencyAt48k), 0.0f);
+    EXPECT_LE(buffer.getMagnitude(0, blockSize), 1.0f);
+}
+
+TEST_F(ProcessorEdges, FewerBufferChannelsThanTheLayout)
+{
+    processor->prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer(1, blockSize);
+    TestSignal::fill(buffer, 0);
+    juce::MidiBuffer midi;
+    processor->processBlock(buffer, midi);
+    EXPECT_LE(buffer.getMagnitude(0, blockSize), 1.0f);
+}
+
+TEST_F(ProcessorEdges, GenericEditorUntilTheOwnOneExists)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(&editor->processor, processor.get());
+    processor->editorBeingDeleted(editor.get());
+}
+} // namespace
