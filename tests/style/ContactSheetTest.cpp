@@ -101,7 +101,8 @@ private:
             "Drive: gain into the clipper",
             "Ceiling: the highest level the output may reach after the clipper, the mix and the true-peak "
             "limiter have done their work. Drag the pale line in the scope to set it, or type a value. It "
-            "applies to every curve and to both channels alike, and it is saved with the session.",
+            "applies to every curve and to both channels alike, and it is saved with the session and with "
+            "every preset you store, so a recalled preset sounds as it did.",
         };
         auto y = 560;
         for (const auto& tip : tips)
@@ -109,7 +110,7 @@ private:
             const auto box = glassLook.getTooltipBounds(tip, {30, 0}, {0, 0, 1000, 1000});
             juce::Graphics::ScopedSaveState state(g);
             g.setOrigin(30, y);
-            glassLook.drawTooltip(g, tip, box.getWidth(), juce::jmin(box.getHeight(), 80));
+            glassLook.drawTooltip(g, tip, box.getWidth(), box.getHeight());
             y += 60;
         }
     }

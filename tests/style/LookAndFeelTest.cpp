@@ -146,6 +146,37 @@ TEST_F(Tooltip, WrapsLongTipsAtThreeHundredSixtyPixels)
     EXPECT_GE(box.getHeight(), 2 * bounds({100, 100}).getHeight() - 14) << "two lines or more";
 }
 
+// Bands of rows holding light ink: one per line of text.
+int textLines(const juce::Image& image)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < image.getWidth() && !ink; ++x)
+            ink = image.getPixelAt(x, y).getRed() > 0x80;
+        lines += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    return lines;
+}
+
+TEST_F(Tooltip, FitsALongTipIntoFourLines)
+{
+    const juce::String tip =
+        "Ceiling: the highest level the output may reach after the clipper, the mix and the "
+        "true-peak limiter have done their work. Drag the pale line in the scope to set it, "
+        "or type a value. It applies to every curve and to both channels alike, and it is "
+        "saved with the session and with every preset you store.";
+    const auto box = bounds({100, 100}, {0, 0, 1000, 800}, tip);
+    const auto image = styletest::render(
+        box.getWidth(), box.getHeight(), 1.0f,
+        [&](juce::Graphics& g) { lookAndFeel.drawTooltip(g, tip, box.getWidth(), box.getHeight()); });
+    EXPECT_GT(box.getHeight(), 4 * 18) << "the layout wraps into more than four lines";
+    EXPECT_EQ(textLines(image), 4);
+}
+
 TEST_F(Tooltip, DrawsADarkRoundedBoxWithLightText)
 {
     const auto image = styletest::render(
