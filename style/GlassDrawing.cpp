@@ -12,8 +12,9 @@ constexpr float wellCorner = 7.0f;
 constexpr float keyCorner = 8.0f;
 constexpr float keyTravel = 3.0f;
 
-const juce::Colour white{juce::Colours::white};
-const juce::Colour black{juce::Colours::black};
+// Literals, not copies of juce::Colours, whose statics are built in no fixed order with ours.
+const juce::Colour white{0xffffffff};
+const juce::Colour black{0xff000000};
 
 juce::ColourGradient verticalGradient(juce::Colour top, float topY, juce::Colour bottom, float bottomY)
 {

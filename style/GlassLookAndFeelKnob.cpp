@@ -9,8 +9,9 @@ constexpr float defaultValueFontHeight = 14.0f;
 constexpr float tickLitTolerance = 0.0001f;
 constexpr float minimumArcSpan = 0.002f;
 
-const juce::Colour black{juce::Colours::black};
-const juce::Colour white{juce::Colours::white};
+// Literals, not copies of juce::Colours, whose statics are built in no fixed order with ours.
+const juce::Colour black{0xff000000};
+const juce::Colour white{0xffffffff};
 
 // Angles run clockwise from twelve o'clock, as in the framework's rotary sliders.
 juce::Point<float> pointOnCircle(juce::Point<float> centre, float radius, float angle)
