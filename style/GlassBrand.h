@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace glass
+{
+// The process-wide fonts and brand art, made from the resources compiled into the module.
+// Only ever obtained through juce::SharedResourcePointer<glass::Brand>: the first holder loads
+// it, the last one frees it.
+struct Brand
+{
+    Brand();
+
+    juce::Typeface::Ptr regular;
+    juce::Typeface::Ptr extraBold;
+    juce::Typeface::Ptr display;
+    juce::Image logoMark;
+    juce::Path wordmark;
+
+    JUCE_DECLARE_NON_COPYABLE(Brand)
+};
+
+// Onest ExtraBold when bold, else Onest Regular, from the shared Brand. The result keeps its
+// own reference, so it stays valid after the Brand is gone.
+juce::Typeface::Ptr typeface(bool bold);
+
+// The font of all interface text but the editor's title: the typeface above at height pixels.
+juce::Font font(float height, bool bold);
+} // namespace glass

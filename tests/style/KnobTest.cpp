@@ -1,0 +1,289 @@
+#include "GlassKnob.h"
+#include "GlassLookAndFeel.h"
+#include "Palette.h"
+#include "StyleTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using styletest::colourDistance;
+using styletest::pixelAt;
+
+const juce::Colour backdrop{0xff808080};
+const juce::Colour ledGrey{0xffa3a7af};
+constexpr float pi = juce::MathConstants<float>::pi;
+
+int ticksToReach(GlassKnob& knob, float target)
+{
+    for (int tick = 1; tick <= 1000; ++tick)
+    {
+        knob.timerCallback();
+        if (knob.shownPosition == target)
+            return tick;
+    }
+    return -1;
+}
+
+int easingTicks(float from, float to, float fraction, float snap)
+{
+    auto value = from;
+    for (int tick = 1; tick <= 1000; ++tick)
+    {
+        value = GlassKnob::easeTowards(value, to, fraction, snap);
+        if (value == to)
+            return tick;
+    }
+    return -1;
+}
+
+TEST(GlassKnob, StartsAsAVerticalDragRotaryWithItsTimer)
+{
+    GlassKnob knob;
+    EXPECT_EQ(knob.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+    EXPECT_EQ(knob.getMouseDragSensitivity(), 300);
+    EXPECT_FALSE(knob.getSliderSnapsToMousePosition());
+    EXPECT_TRUE(knob.isScrollWheelEnabled());
+    EXPECT_TRUE(knob.isTimerRunning());
+    EXPECT_EQ(knob.getTimerInterval(), 1000 / 60);
+    EXPECT_EQ(knob.shownPosition, 0.0f);
+    EXPECT_EQ(knob.hoverAmount, 0.0f);
+}
+
+struct EaseCase
+{
+    double value;
+    float target;
+    int ticks;
+};
+
+TEST(GlassKnob, PositionEasesOntoItsTargetInAFixedNumberOfTicks)
+{
+    for (const auto c : {EaseCase{1.0, 1.0f, 28}, EaseCase{0.5, 0.5f, 25}})
+    {
+        GlassKnob knob;
+        knob.setRange(0.0, 1.0);
+        knob.setValue(c.value, juce::dontSendNotification);
+        EXPECT_EQ(ticksToReach(knob, c.target), c.ticks) << c.value;
+    }
+}
+
+TEST(GlassKnob, PositionFollowsTheSkewedProportion)
+{
+    GlassKnob knob;
+    knob.setRange(0.0, 100.0);
+    knob.setSkewFactor(0.5);
+    knob.setValue(25.0, juce::dontSendNotification);
+    EXPECT_GT(ticksToReach(knob, static_cast<float>(knob.valueToProportionOfLength(25.0))), 0);
+    EXPECT_NEAR(knob.shownPosition, 0.5f, 1e-6f);
+}
+
+TEST(GlassKnob, HoverFadesInAndOutInTwentyFiveTicks)
+{
+    EXPECT_EQ(easingTicks(0.0f, 1.0f, GlassKnob::hoverEase, GlassKnob::hoverSnap), 25);
+    EXPECT_EQ(easingTicks(1.0f, 0.0f, GlassKnob::hoverEase, GlassKnob::hoverSnap), 25);
+}
+
+TEST(GlassKnob, HoverFadesOutWhileTheMouseIsElsewhere)
+{
+    GlassKnob knob;
+    knob.hoverAmount = 1.0f;
+    for (int tick = 0; tick < 25; ++tick)
+        knob.timerCallback();
+    EXPECT_EQ(knob.hoverAmount, 0.0f);
+}
+
+juce::MouseEvent mouseEvent(GlassKnob& knob, juce::Point<float> position, juce::Point<float> downAt,
+                            juce::ModifierKeys mods, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position,
+                            mods.withFlags(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                            0.0f, &knob, &knob, now, downAt, now, 1, dragged);
+}
+
+double dragUp(GlassKnob& knob, float pixels, juce::ModifierKeys atPress)
+{
+    const auto before = knob.getValue();
+    const juce::Point<float> start(50.0f, 200.0f);
+    knob.mouseDown(mouseEvent(knob, start, start, atPress, false));
+    knob.mouseDrag(mouseEvent(knob, start.translated(0, -pixels), start, {}, true));
+    knob.mouseUp(mouseEvent(knob, start.translated(0, -pixels), start, {}, true));
+    return knob.getValue() - before;
+}
+
+TEST(GlassKnob, ShiftAtThePressGivesTheFineDrag)
+{
+    GlassKnob knob;
+    knob.setBounds(0, 0, 100, 100);
+    knob.setRange(0.0, 1.0);
+    EXPECT_NEAR(dragUp(knob, 160.0f, juce::ModifierKeys::shiftModifier), 0.1, 1e-9);
+    EXPECT_EQ(knob.getMouseDragSensitivity(), 1600);
+    EXPECT_NEAR(dragUp(knob, 150.0f, {}), 0.5, 1e-9);
+    EXPECT_EQ(knob.getMouseDragSensitivity(), 300);
+}
+
+class KnobDrawing : public ::testing::Test
+{
+protected:
+    static constexpr int size = 284; // radius R = 200
+    static constexpr float scale = 2.0f;
+    static constexpr float centre = size / 2.0f;
+    static constexpr float radius = size / 1.42f;
+
+    KnobDrawing() { knob.setLookAndFeel(&lookAndFeel); }
+    ~KnobDrawing() override { knob.setLookAndFeel(nullptr); }
+
+    juce::Image draw(juce::Slider& slider, float sliderPos = 0.0f)
+    {
+        return styletest::render(
+            size, size, scale,
+            [&](juce::Graphics& g)
+            { lookAndFeel.drawRotarySlider(g, 0, 0, size, size, sliderPos, startAngle, endAngle, slider); },
+            backdrop);
+    }
+
+    juce::Point<float> at(float r, float angle) const
+    {
+        return {centre + r * std::sin(angle), centre - r * std::cos(angle)};
+    }
+
+    float angleOf(float proportion) const { return startAngle + proportion * (endAngle - startAngle); }
+
+    static juce::Colour colourAt(const juce::Image& image, juce::Point<float> p)
+    {
+        return pixelAt(image, p.x, p.y, scale);
+    }
+
+    juce::Colour tick(const juce::Image& image, int i, int count) const
+    {
+        return colourAt(image,
+                        at(0.7f * radius, angleOf(static_cast<float>(i) / static_cast<float>(count - 1))));
+    }
+
+    juce::Colour arcAt(const juce::Image& image, float proportion) const
+    {
+        return colourAt(image, at(0.585f * radius, angleOf(proportion)));
+    }
+
+    // The usual arc from seven to five o'clock; tests that look at the bottom of the arc move
+    // it, as the knob's shadow darkens the arc there.
+    float startAngle = -0.75f * pi;
+    float endAngle = 0.75f * pi;
+    GlassLookAndFeel lookAndFeel;
+    GlassKnob knob;
+};
+
+TEST_F(KnobDrawing, TicksLightUpToThePositionAndEveryFifthIsDarker)
+{
+    knob.getProperties().set("ticks", 25);
+    knob.shownPosition = 0.5f;
+    const auto image = draw(knob);
+    for (int i = 0; i < 25; ++i)
+    {
+        const auto expected =
+            i <= 12 ? Palette::accentDeep : juce::Colour(i % 5 == 0 ? 0xff8a8e97 : 0xffa9adb5);
+        EXPECT_LE(colourDistance(tick(image, i, 25), expected), 3) << "tick " << i;
+    }
+}
+
+TEST_F(KnobDrawing, ElevenTicksMarkFirstMiddleAndLast)
+{
+    knob.getProperties().set("ticks", 11);
+    const auto image = draw(knob);
+    EXPECT_LE(colourDistance(tick(image, 0, 11), Palette::accentDeep), 3) << "at position 0 the first is lit";
+    for (const auto i : {5, 10})
+        EXPECT_LE(colourDistance(tick(image, i, 11), juce::Colour(0xff8a8e97)), 3) << i;
+    for (const auto i : {1, 4, 6, 9})
+        EXPECT_LE(colourDistance(tick(image, i, 11), juce::Colour(0xffa9adb5)), 3) << i;
+}
+
+TEST_F(KnobDrawing, NoTicksWithoutAPositiveCount)
+{
+    for (const auto count : {0, -3})
+    {
+        knob.getProperties().set("ticks", count);
+        EXPECT_EQ(tick(draw(knob), 5, 11), backdrop) << count;
+    }
+}
+
+TEST_F(KnobDrawing, UnipolarArcStartsAtTheStartAndLeavesADotAtZero)
+{
+    startAngle = -0.4f * pi;
+    const auto atZero = draw(knob);
+    EXPECT_LE(colourDistance(arcAt(atZero, 0.0f), Palette::accent), 3);
+    EXPECT_GT(colourDistance(arcAt(atZero, 0.1f), Palette::accent), 60);
+
+    knob.shownPosition = 0.6f;
+    const auto image = draw(knob);
+    EXPECT_LE(colourDistance(arcAt(image, 0.3f), Palette::accent), 3);
+    EXPECT_LE(colourDistance(arcAt(image, 0.59f), Palette::accent), 3);
+    EXPECT_GT(colourDistance(arcAt(image, 0.7f), Palette::accent), 60);
+}
+
+TEST_F(KnobDrawing, BipolarArcGrowsFromTheMiddle)
+{
+    knob.getProperties().set("bipolar", true);
+    knob.shownPosition = 0.5f;
+    const auto centred = draw(knob);
+    EXPECT_LE(colourDistance(arcAt(centred, 0.5f), Palette::accent), 3) << "a dot at the middle";
+    EXPECT_GT(colourDistance(arcAt(centred, 0.0f), Palette::accent), 60);
+
+    knob.shownPosition = 0.25f;
+    const auto left = draw(knob);
+    EXPECT_LE(colourDistance(arcAt(left, 0.35f), Palette::accent), 3);
+    EXPECT_GT(colourDistance(arcAt(left, 0.65f), Palette::accent), 60);
+    EXPECT_GT(colourDistance(arcAt(left, 0.1f), Palette::accent), 60);
+}
+
+TEST_F(KnobDrawing, HoverTurnsThePointerDeepVioletAndWidensTheArc)
+{
+    knob.shownPosition = 0.3f;
+    const auto pointer = at(0.365f * radius, angleOf(0.3f));
+    const auto edge = at(0.585f * radius + 3.25f, angleOf(0.15f));
+
+    const auto still = draw(knob);
+    EXPECT_LE(colourDistance(colourAt(still, pointer), juce::Colour(0xff2f333b)), 3);
+    knob.hoverAmount = 0.5f;
+    EXPECT_LE(colourDistance(colourAt(draw(knob), pointer), juce::Colour(0xff2f333b)), 3) << "not past 0.5";
+    knob.hoverAmount = 1.0f;
+    const auto hovered = draw(knob);
+    EXPECT_LE(colourDistance(colourAt(hovered, pointer), Palette::accentDeep), 3);
+    EXPECT_LT(colourDistance(colourAt(hovered, edge), Palette::accent),
+              colourDistance(colourAt(still, edge), Palette::accent));
+}
+
+TEST_F(KnobDrawing, AccentAmountZeroGreysArcAndTicksButNotTheHoveredPointer)
+{
+    lookAndFeel.accentAmount = 0.0f;
+    knob.getProperties().set("ticks", 11);
+    knob.shownPosition = 0.6f;
+    knob.hoverAmount = 1.0f;
+    const auto image = draw(knob);
+    EXPECT_LE(colourDistance(arcAt(image, 0.3f), ledGrey), 3);
+    EXPECT_LE(colourDistance(tick(image, 2, 11), ledGrey), 3);
+    EXPECT_LE(colourDistance(colourAt(image, at(0.365f * radius, angleOf(0.6f))), Palette::accentDeep), 3);
+}
+
+TEST_F(KnobDrawing, PlainSliderIsDrawnAtItsOwnPositionWithoutHover)
+{
+    juce::Slider plain(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    const auto image = draw(plain, 0.8f);
+    EXPECT_LE(colourDistance(arcAt(image, 0.75f), Palette::accent), 3);
+    EXPECT_LE(colourDistance(colourAt(image, at(0.365f * radius, angleOf(0.8f))), juce::Colour(0xff2f333b)),
+              3);
+}
+
+TEST_F(KnobDrawing, ValueBoxIsBoldCentredAtTheValueFontHeight)
+{
+    const std::unique_ptr<juce::Label> standard(lookAndFeel.createSliderTextBox(knob));
+    EXPECT_EQ(standard->getFont().getTypefacePtr(), lookAndFeel.brand->extraBold);
+    EXPECT_FLOAT_EQ(standard->getFont().getHeight(), 14.0f);
+    EXPECT_EQ(standard->getJustificationType(), juce::Justification::centred);
+    EXPECT_EQ(standard->findColour(juce::Label::textColourId), Palette::panelLabel);
+
+    knob.getProperties().set("valueFont", 18.5);
+    const std::unique_ptr<juce::Label> large(lookAndFeel.createSliderTextBox(knob));
+    EXPECT_FLOAT_EQ(large->getFont().getHeight(), 18.5f);
+}
+} // namespace
