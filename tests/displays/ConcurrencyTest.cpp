@@ -93,12 +93,26 @@ TEST_F(ConcurrencyTest, DisplaysFollowAnAudioThreadInRealTime)
 {
     const auto frames = run(3.0, true);
     EXPECT_GT(frames, 250u);
-    // The newest frame reaches the scope as the engine wrote it.
+    // Paced, the ring never laps and the scope never lags 1024 frames: once it has taken the
+    // last frames, its columns (without the blank ones a late audio thread may have caused) are
+    // the newest frames, in order, as the engine wrote them.
     scope->timerCallback();
-    const auto newest = meterHistory::ringIndex(processor->engine.ringWriteCount.load() - 1);
-    const auto column = ScopeViewProbe::column(*scope, ScopeView::numColumns - 1);
-    EXPECT_EQ(column.drivePeak, processor->engine.ringDrivePeak[newest]);
-    EXPECT_EQ(column.outPeak, processor->engine.ringOutPeak[newest]);
+    std::vector<ScopeColumn> shown;
+    for (int i = 0; i < ScopeView::numColumns; ++i)
+        if (const auto column = ScopeViewProbe::column(*scope, i);
+            column.inPeak > 0.0f || column.outPeak > 0.0f)
+            shown.push_back(column);
+
+    ASSERT_FALSE(shown.empty());
+    const auto& engine = processor->engine;
+    const auto count = engine.ringWriteCount.load();
+    for (size_t k = 0; k < shown.size(); ++k)
+    {
+        const int i = meterHistory::ringIndex(count - static_cast<uint32_t>(shown.size() - k));
+        ASSERT_EQ(shown[k].inPeak, engine.ringInPeak[i]) << k;
+        ASSERT_EQ(shown[k].drivePeak, engine.ringDrivePeak[i]) << k;
+        ASSERT_EQ(shown[k].outPeak, engine.ringOutPeak[i]) << k;
+    }
     EXPECT_GT(MeterViewProbe::drivenHold(*meter), 0.1f);
     EXPECT_GT(CurveViewProbe::envelope(*curve), 0.0f);
 }
