@@ -66,6 +66,14 @@ TEST_F(CurveViewTest, EnvelopeRisesFastFallsSlowlyAndStopsAtSilence)
     EXPECT_EQ(repaints.count, 1 + ticks);
 }
 
+TEST_F(CurveViewTest, FramesWrittenBeforeCreationAreNeverShown)
+{
+    writeFrames(5, 1.0f);
+    makeView();
+    tick();
+    EXPECT_EQ(envelope(), 0.0f);
+}
+
 TEST_F(CurveViewTest, InputIsTakenBeforeAnyGain)
 {
     setPlain("inputGain", 12.0f);

@@ -28,12 +28,12 @@ protected:
     }
 
     // Segments whose centre pixel shows a lit colour rather than the unlit one.
-    std::vector<int> litSegments(float barX) const
+    std::vector<int> litSegments(float barX, float scale = 1.0f) const
     {
-        const auto image = render(*view, 1.0f, juce::Colours::black);
+        const auto image = render(*view, scale, juce::Colours::black);
         std::vector<int> lit;
         for (int s = 0; s < MeterView::numSegments; ++s)
-            if (colourDistance(pixelAt(image, barX + static_cast<float>(s) * 7.0f + 2.5f, 19.0f),
+            if (colourDistance(pixelAt(image, barX + static_cast<float>(s) * 7.0f + 2.5f, 19.0f, scale),
                                unlitSegment) > 2)
                 lit.push_back(s);
         return lit;
@@ -73,6 +73,7 @@ TEST_P(MeterSegmentTest, DrivenLevelLightsSegmentsUpToIt)
     writeFrame(gain(GetParam().decibels));
     tick();
     EXPECT_EQ(litSegments(drivenBarX), range(0, GetParam().lastLit));
+    EXPECT_EQ(litSegments(drivenBarX, 2.0f), range(0, GetParam().lastLit));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeterSegmentTest,
@@ -187,6 +188,15 @@ TEST_F(MeterViewTest, FrameCountMovingBackwardsReadsTheNewest256)
     processor->engine.ringWriteCount.store(processor->engine.ringWriteCount.load() - 10);
     tick();
     EXPECT_FLOAT_EQ(MeterViewProbe::drivenLevel(*view), 0.25f);
+}
+
+TEST_F(MeterViewTest, FramesWrittenBeforeCreationAreNeverShown)
+{
+    writeFrames(5, 1.0f);
+    view = std::make_unique<MeterView>(*processor);
+    tick();
+    EXPECT_EQ(MeterViewProbe::drivenLevel(*view), 0.0f);
+    EXPECT_EQ(MeterViewProbe::outputHold(*view), 0.0f);
 }
 
 TEST_F(MeterViewTest, StartsDarkWithMinusInfinity)
