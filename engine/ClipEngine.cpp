@@ -277,23 +277,6 @@ void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numCha
     }
 }
 
-// The ramped values are held for 2^shift samples when the stage runs oversampled.
-void ClipEngine::applyClipStage(float* const* channels, int numChannelsToProcess, int numSamples, int shift,
-                                int curve)
-{
-    for (int ch = 0; ch < numChannelsToProcess; ++ch)
-    {
-        float* samples = channels[ch];
-        for (int s = 0; s < numSamples; ++s)
-        {
-            const auto i = (size_t)(s >> shift);
-            const float t = thresholdGainValues[i];
-            samples[s] =
-                clipSample((gainValues[i] * samples[s]) / t, curve, kneeValues[i]) * t * ceilingGainValues[i];
-        }
-    }
-}
-
 // The blocker runs whether or not it is switched on, so switching it on starts settled.
 void ClipEngine::applyDcBlockerAndMix(float* const* channels, int numChannelsToProcess, int numSamples,
                                       bool useDcFilter)

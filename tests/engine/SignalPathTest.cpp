@@ -330,3 +330,34 @@ TEST(SignalPath, EveryCurveHoldsTheOutputUnderTheLimitAtEveryFactor)
             EXPECT_GT(peakOf(out[0], 2000, 4410), limit * 0.9f) << index << "/" << curve;
         }
 }
+
+// With settled parameters the per-sample path is exactly the static clip stage and the mix.
+TEST(SignalPath, ClipStageIsClipSampleUnderThresholdAndCeiling)
+{
+    const auto in = sine(2048, 441.0, rate, 1.3f);
+    for (int curve = -1; curve < 6; ++curve)
+    {
+        ClipEngine engine;
+        engine.prepare(rate, 512, 1);
+        EngineParameters params;
+        params.curve = curve;
+        params.knee = 0.6f;
+        params.inputGainDb = -2.0f;
+        params.driveDb = 9.0f;
+        params.thresholdDb = -4.5f;
+        params.ceilingDb = -1.5f;
+        params.dcFilter = false;
+        params.truePeak = false;
+        const auto out = runEngine(engine, {in}, params, 512);
+
+        const float g = juce::Decibels::decibelsToGain(params.driveDb + params.inputGainDb);
+        const float t = juce::Decibels::decibelsToGain(params.thresholdDb);
+        const float c = juce::Decibels::decibelsToGain(params.ceilingDb);
+        for (int n = delay; n < 2048; ++n)
+        {
+            const float x = in[(size_t)(n - delay)];
+            const float w = ClipEngine::clipSample((g * x) / t, curve, params.knee) * t * c;
+            ASSERT_EQ(out[0][(size_t)n], (w - x) * 1.0f + x) << "curve " << curve << " sample " << n;
+        }
+    }
+}
