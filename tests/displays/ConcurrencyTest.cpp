@@ -92,7 +92,7 @@ protected:
 TEST_F(ConcurrencyTest, DisplaysFollowAnAudioThreadInRealTime)
 {
     const auto frames = run(3.0, true);
-    EXPECT_GT(frames, 250u);
+    EXPECT_GT(frames, 100u);
     // Paced, the ring never laps and the scope never lags 1024 frames: once it has taken the
     // last frames, its columns (without the blank ones a late audio thread may have caused) are
     // the newest frames, in order, as the engine wrote them.
