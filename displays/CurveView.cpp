@@ -319,7 +319,7 @@ float CurveView::inputPeakSinceLastTick()
 
     float peak = 0.0f;
     for (; readPosition != count; ++readPosition)
-        peak = std::max(peak, engine.ringInPeak[meterHistory::ringIndex(readPosition)]);
+        peak = std::max(peak, meterHistory::peakAt(engine.ringInPeak, readPosition));
     return peak;
 }
 

@@ -3,6 +3,7 @@
 #include "ClipEngine.h"
 
 #include <atomic>
+#include <cmath>
 
 // The displays' side of the engine's meter history. Each display keeps its own read position
 // (a frame count). The audio thread overwrites a frame 2048 frames after writing it, so a
@@ -35,5 +36,14 @@ inline void skipAhead(FrameCount& readPosition, FrameCount count, FrameCount lim
 inline int ringIndex(FrameCount frame)
 {
     return static_cast<int>(frame & static_cast<FrameCount>(ClipEngine::meterRingSize - 1));
+}
+
+// A peak of one ring at frame n. A host that sends an infinite sample leaves an infinite input
+// peak; shown as it is, it would stick the falling meters and the envelopes for good, so it
+// reads as silence, as the clipper itself treats it.
+inline float peakAt(const float* ring, FrameCount frame)
+{
+    const float peak = ring[ringIndex(frame)];
+    return std::isfinite(peak) ? peak : 0.0f;
 }
 } // namespace meterHistory

@@ -104,9 +104,8 @@ void MeterView::timerCallback()
     float output = 0.0f;
     for (; readPosition != count; ++readPosition)
     {
-        const int i = meterHistory::ringIndex(readPosition);
-        driven = std::max(driven, engine.ringDrivePeak[i]);
-        output = std::max(output, engine.ringOutPeak[i]);
+        driven = std::max(driven, meterHistory::peakAt(engine.ringDrivePeak, readPosition));
+        output = std::max(output, meterHistory::peakAt(engine.ringOutPeak, readPosition));
     }
 
     drivenLevel = std::max(drivenLevel * levelFall, driven);

@@ -225,10 +225,9 @@ void ScopeView::consumeFrames(meterHistory::FrameCount count)
 {
     const auto& engine = processorRef.engine;
     for (; readPosition != count; ++readPosition)
-    {
-        const int i = meterHistory::ringIndex(readPosition);
-        pushColumn({engine.ringInPeak[i], engine.ringDrivePeak[i], engine.ringOutPeak[i]});
-    }
+        pushColumn({meterHistory::peakAt(engine.ringInPeak, readPosition),
+                    meterHistory::peakAt(engine.ringDrivePeak, readPosition),
+                    meterHistory::peakAt(engine.ringOutPeak, readPosition)});
 }
 
 void ScopeView::scrollSilenceIn()

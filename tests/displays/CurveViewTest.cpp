@@ -5,6 +5,8 @@
 #include "Palette.h"
 #include "SoftModeKnee.h"
 
+#include <limits>
+
 using namespace displaytest;
 
 namespace
@@ -71,6 +73,17 @@ TEST_F(CurveViewTest, FramesWrittenBeforeCreationAreNeverShown)
     writeFrames(5, 1.0f);
     makeView();
     tick();
+    EXPECT_EQ(envelope(), 0.0f);
+}
+
+TEST_F(CurveViewTest, AnInfiniteInputSampleDoesNotStickTheEnvelope)
+{
+    makeView();
+    writeFrame(std::numeric_limits<float>::infinity());
+    writeFrame(0.5f);
+    tick();
+    EXPECT_FLOAT_EQ(envelope(), 0.5f * 0.65f);
+    tick(100);
     EXPECT_EQ(envelope(), 0.0f);
 }
 

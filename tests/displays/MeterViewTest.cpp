@@ -3,6 +3,8 @@
 #include "DisplayDecibels.h"
 #include "Palette.h"
 
+#include <limits>
+
 using namespace displaytest;
 
 namespace
@@ -197,6 +199,19 @@ TEST_F(MeterViewTest, FramesWrittenBeforeCreationAreNeverShown)
     tick();
     EXPECT_EQ(MeterViewProbe::drivenLevel(*view), 0.0f);
     EXPECT_EQ(MeterViewProbe::outputHold(*view), 0.0f);
+}
+
+TEST_F(MeterViewTest, AnInfiniteInputSampleDoesNotStickTheMeter)
+{
+    writeFrame(std::numeric_limits<float>::infinity());
+    tick();
+    EXPECT_EQ(MeterViewProbe::drivenHold(*view), 0.0f);
+
+    writeFrame(0.5f);
+    tick();
+    EXPECT_EQ(MeterViewProbe::drivenHold(*view), 0.5f);
+    tick(200);
+    EXPECT_LT(MeterViewProbe::drivenHold(*view), 0.5f);
 }
 
 TEST_F(MeterViewTest, StartsDarkWithMinusInfinity)

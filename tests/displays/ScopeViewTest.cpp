@@ -2,6 +2,8 @@
 
 #include "Palette.h"
 
+#include <limits>
+
 using namespace displaytest;
 
 namespace
@@ -465,6 +467,18 @@ INSTANTIATE_TEST_SUITE_P(Limits, ScopeClippedTest,
                                            ClipCase{"SoftPastOutput", true, -6.0f, 1.0f, 0.5f, true},
                                            ClipCase{"SoftWithinOutput", true, 0.0f, 0.5f, 0.497f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScopeViewTest, AnInfiniteInputSampleReadsAsSilence)
+{
+    makeView();
+    writeFrame(std::numeric_limits<float>::infinity());
+    const auto& engine = processor->engine;
+    ASSERT_TRUE(std::isinf(engine.ringDrivePeak[meterHistory::ringIndex(engine.ringWriteCount.load() - 1)]));
+    tick();
+    const auto column = ScopeViewProbe::column(*view, ScopeView::numColumns - 1);
+    EXPECT_EQ(column.inPeak, 0.0f);
+    EXPECT_EQ(column.drivePeak, 0.0f);
+}
 
 TEST_F(ScopeViewTest, TraceEntersFromTheRight)
 {
