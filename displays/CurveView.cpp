@@ -68,19 +68,15 @@ struct TransferPlot
     float right() const { return left + size; }
     float bottom() const { return top + size; }
 
-    float decibelsToX(float decibels) const
+    // Where a level lies along either axis, 0 at -42 dB and 1 at +6 dB.
+    static float axisFraction(float decibels)
     {
-        return left +
-               size * (juce::jlimit(plotLowestDecibels, plotHighestDecibels, decibels) - plotLowestDecibels) /
-                   plotSpanDecibels;
+        return (juce::jlimit(plotLowestDecibels, plotHighestDecibels, decibels) - plotLowestDecibels) /
+               plotSpanDecibels;
     }
 
-    float decibelsToY(float decibels) const
-    {
-        return bottom() -
-               size * (juce::jlimit(plotLowestDecibels, plotHighestDecibels, decibels) - plotLowestDecibels) /
-                   plotSpanDecibels;
-    }
+    float decibelsToX(float decibels) const { return left + size * axisFraction(decibels); }
+    float decibelsToY(float decibels) const { return bottom() - size * axisFraction(decibels); }
 
     float outputDecibelsWithKnee(float inputDecibels, float curveKnee) const
     {
@@ -129,10 +125,7 @@ void drawHeader(juce::Graphics& g, const TransferPlot& plot, juce::Rectangle<flo
     g.drawText(setting, truncated(bounds.getRight() - 112.0f, 10.0f, 100.0f, 14.0f),
                juce::Justification::centredRight, false);
 }
-} // namespace
 
-namespace
-{
 void drawGrid(juce::Graphics& g, const TransferPlot& plot)
 {
     for (const int decibels : {-36, -24, -12, 0})
