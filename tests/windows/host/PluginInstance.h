@@ -1,0 +1,46 @@
+#pragma once
+
+#include "HostReport.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+
+#include <vector>
+
+// One plug-in instance as a host drives it: the audio component and its edit controller,
+// created from the factory and connected to each other.
+class PluginInstance
+{
+public:
+    PluginInstance(Steinberg::IPluginFactory& factory, Steinberg::FUnknown& hostContext, HostReport& report);
+    ~PluginInstance();
+
+    PluginInstance(const PluginInstance&) = delete;
+    PluginInstance& operator=(const PluginInstance&) = delete;
+
+    bool create();
+    bool setStereoBuses();
+    // Interleaved stereo in and out; the output keeps the plug-in's latency.
+    bool process(const std::vector<float>& input, std::vector<float>& output, double sampleRate,
+                 int blockSize);
+    bool roundTripState();
+
+private:
+    bool createComponent();
+    bool createController();
+    bool connect();
+    bool processBlocks(const std::vector<float>& input, std::vector<float>& output, int blockSize);
+
+    Steinberg::IPluginFactory& factory;
+    Steinberg::FUnknown& hostContext;
+    HostReport& report;
+    Steinberg::IPtr<Steinberg::Vst::IComponent> component;
+    Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processor;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
+    Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> componentPoint;
+    Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> controllerPoint;
+};
