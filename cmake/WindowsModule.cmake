@@ -3,9 +3,10 @@
 enable_language(RC)
 
 find_path(brimtone_jpeg_include jpeglib.h REQUIRED)
-find_library(brimtone_png_library NAMES png16 png REQUIRED)
-find_library(brimtone_jpeg_library jpeg REQUIRED)
-find_library(brimtone_zlib_library z REQUIRED)
+# Static archives only: the module must not need their DLLs.
+find_library(brimtone_png_library NAMES libpng16.a REQUIRED)
+find_library(brimtone_jpeg_library NAMES libjpeg.a REQUIRED)
+find_library(brimtone_zlib_library NAMES libz.a REQUIRED)
 
 # plugin: the target given to juce_add_plugin; its VST3 target becomes the module.
 function(brimtone_windows_module plugin)
