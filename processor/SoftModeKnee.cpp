@@ -1,0 +1,11 @@
+#include "SoftModeKnee.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+float softModeKnee(float thresholdDb)
+{
+    constexpr float narrowestKnee = 0.1f;
+    constexpr float widestKnee = 1.0f;
+    const float gain = juce::Decibels::decibelsToGain(thresholdDb);
+    return juce::jlimit(narrowestKnee, widestKnee, 1.0f - gain);
+}
