@@ -34,54 +34,94 @@ bool isClassId(const std::string& key)
     return key.size() > 4 && key.compare(key.size() - 4, 4, ".cid") == 0;
 }
 
+// One run of the Windows host under Wine and the Linux host on the Linux module, same input.
+struct HostRuns
+{
+    int windowsExitCode = -1;
+    int linuxExitCode = -1;
+    Report windowsReport;
+    Report linuxReport;
+    std::filesystem::path windowsOutput;
+    std::filesystem::path linuxOutput;
+};
+
+// name: tells the runs' files apart; settings: "--set TITLE=VALUE" arguments for both hosts.
+HostRuns runBothHosts(const std::string& name, const std::string& settings)
+{
+    const auto input = workDirectory() / "host-input.f32";
+    HostRuns runs;
+    runs.windowsOutput = workDirectory() / (name + "-windows.f32");
+    runs.linuxOutput = workDirectory() / (name + "-linux.f32");
+    if (!writeSamples(input, makeTestSignal()))
+        return runs;
+
+    const auto windows =
+        runUnderWine(quoted(winePath(windowsModulePath())) + " --input " + quoted(winePath(input)) +
+                     " --output " + quoted(winePath(runs.windowsOutput)) + settings);
+    runs.windowsExitCode = windows.exitCode;
+    runs.windowsReport = parseReport(windows.output);
+
+    const auto onLinux =
+        runCommand(quoted(BRIMTONE_LINUX_HOST) + " " + quoted(BRIMTONE_LINUX_MODULE) + " --input " +
+                   quoted(input.string()) + " --output " + quoted(runs.linuxOutput.string()) + settings);
+    runs.linuxExitCode = onLinux.exitCode;
+    runs.linuxReport = parseReport(onLinux.output);
+    return runs;
+}
+
+void expectSameAudio(const HostRuns& runs)
+{
+    ASSERT_EQ(runs.windowsExitCode, 0);
+    ASSERT_EQ(runs.linuxExitCode, 0);
+    const auto input = makeTestSignal();
+    const auto windows = readSamples(runs.windowsOutput);
+    const auto linuxOutput = readSamples(runs.linuxOutput);
+    ASSERT_EQ(windows.size(), input.size());
+    ASSERT_EQ(linuxOutput.size(), input.size());
+
+    float largestDifference = 0.0f;
+    float largestLevel = 0.0f;
+    size_t changed = 0;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(windows[i])) << "sample " << i;
+        largestDifference = std::max(largestDifference, std::abs(windows[i] - linuxOutput[i]));
+        largestLevel = std::max(largestLevel, std::abs(windows[i]));
+        changed += windows[i] != input[i] ? 1 : 0;
+    }
+    EXPECT_LE(largestDifference, sampleTolerance);
+    // The plug-in really processed: loud output, shaped rather than passed through.
+    EXPECT_GT(largestLevel, 0.1f);
+    EXPECT_GT(changed, input.size() / 2);
+    ::testing::Test::RecordProperty("largestDifference", std::to_string(largestDifference));
+}
+
 class WineHostTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const auto input = workDirectory() / "host-input.f32";
-        ASSERT_TRUE(writeSamples(input, makeTestSignal()));
-
-        const auto windows =
-            runUnderWine(quoted(winePath(windowsModulePath())) + " --input " + quoted(winePath(input)) +
-                         " --output " + quoted(winePath(windowsOutputFile())));
-        windowsExitCode = windows.exitCode;
-        windowsReport = parseReport(windows.output);
-
-        const auto onLinux =
-            runCommand(quoted(BRIMTONE_LINUX_HOST) + " " + quoted(BRIMTONE_LINUX_MODULE) + " --input " +
-                       quoted(input.string()) + " --output " + quoted(linuxOutputFile().string()));
-        linuxExitCode = onLinux.exitCode;
-        linuxReport = parseReport(onLinux.output);
-    }
-
-    static std::filesystem::path windowsOutputFile() { return workDirectory() / "host-output-windows.f32"; }
-    static std::filesystem::path linuxOutputFile() { return workDirectory() / "host-output-linux.f32"; }
+    static void SetUpTestSuite() { defaults = runBothHosts("defaults", ""); }
 
     static void expectValues(const Report& expected)
     {
         for (const auto& [key, value] : expected)
         {
-            ASSERT_EQ(windowsReport.count(key), 1u) << key << " missing";
-            EXPECT_EQ(windowsReport.at(key), value) << key;
+            ASSERT_EQ(defaults.windowsReport.count(key), 1u) << key << " missing";
+            EXPECT_EQ(defaults.windowsReport.at(key), value) << key;
         }
     }
 
-    static inline int windowsExitCode = -1;
-    static inline int linuxExitCode = -1;
-    static inline Report windowsReport;
-    static inline Report linuxReport;
+    static inline HostRuns defaults;
 };
 } // namespace
 
 TEST_F(WineHostTest, EveryHostStepPassesUnderWine)
 {
-    EXPECT_EQ(windowsExitCode, 0);
-    EXPECT_EQ(windowsReport["failures"], "0");
+    EXPECT_EQ(defaults.windowsExitCode, 0);
+    EXPECT_EQ(defaults.windowsReport["failures"], "0");
     for (const auto* step : {"version.read", "module.load", "module.enter", "module.factory", "factory.info",
                              "component.create", "controller.create", "connect", "controller.componentState",
                              "buses.stereo", "process", "audio.write", "state.roundTrip", "module.exit"})
-        EXPECT_EQ(windowsReport[step], "ok") << step;
+        EXPECT_EQ(defaults.windowsReport[step], "ok") << step;
 }
 
 TEST_F(WineHostTest, FactoryInformation)
@@ -129,36 +169,24 @@ TEST_F(WineHostTest, VersionResourceAsWindowsReadsIt)
 
 TEST_F(WineHostTest, ReportsWhatTheLinuxModuleReports)
 {
-    ASSERT_EQ(linuxExitCode, 0);
-    ASSERT_EQ(linuxReport["failures"], "0");
-    for (const auto& [key, value] : linuxReport)
+    ASSERT_EQ(defaults.linuxExitCode, 0);
+    ASSERT_EQ(defaults.linuxReport.at("failures"), "0");
+    for (const auto& [key, value] : defaults.linuxReport)
     {
-        ASSERT_EQ(windowsReport.count(key), 1u) << key << " missing";
-        EXPECT_EQ(windowsReport.at(key), isClassId(key) ? asWindowsClassId(value) : value) << key;
+        ASSERT_EQ(defaults.windowsReport.count(key), 1u) << key << " missing";
+        EXPECT_EQ(defaults.windowsReport.at(key), isClassId(key) ? asWindowsClassId(value) : value) << key;
     }
 }
 
 TEST_F(WineHostTest, AudioMatchesTheLinuxModule)
 {
-    const auto input = makeTestSignal();
-    const auto windows = readSamples(windowsOutputFile());
-    const auto linuxOutput = readSamples(linuxOutputFile());
-    ASSERT_EQ(windows.size(), input.size());
-    ASSERT_EQ(linuxOutput.size(), input.size());
+    expectSameAudio(defaults);
+}
 
-    float largestDifference = 0.0f;
-    float largestLevel = 0.0f;
-    size_t changed = 0;
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_TRUE(std::isfinite(windows[i])) << "sample " << i;
-        largestDifference = std::max(largestDifference, std::abs(windows[i] - linuxOutput[i]));
-        largestLevel = std::max(largestLevel, std::abs(windows[i]));
-        changed += windows[i] != input[i] ? 1 : 0;
-    }
-    EXPECT_LE(largestDifference, sampleTolerance);
-    // The plug-in really processed: loud output, shaped rather than passed through.
-    EXPECT_GT(largestLevel, 0.1f);
-    EXPECT_GT(changed, input.size() / 2);
-    RecordProperty("largestDifference", std::to_string(largestDifference));
+TEST_F(WineHostTest, DrivenOversampledAudioMatchesTheLinuxModule)
+{
+    const auto runs =
+        runBothHosts("driven", " --set Oversampling=1 --set Curve=0.5 --set Drive=1 --set Knee=0.8");
+    EXPECT_EQ(runs.windowsReport.at("parameter.Oversampling"), "ok");
+    expectSameAudio(runs);
 }

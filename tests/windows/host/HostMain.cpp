@@ -14,6 +14,7 @@
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,11 +27,21 @@ constexpr int blockSize = 480;
 struct Options
 {
     std::string module, input, output;
+    PluginInstance::Settings settings;
 };
+
+bool parseSetting(const std::string& text, PluginInstance::Settings& settings)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos)
+        return false;
+    settings.emplace_back(text.substr(0, equals), std::atof(text.c_str() + equals + 1));
+    return true;
+}
 
 bool parse(int argc, char** argv, Options& options)
 {
-    if (argc < 2)
+    if (argc < 2 || argc % 2 != 0)
         return false;
     options.module = argv[1];
     for (int i = 2; i + 1 < argc; i += 2)
@@ -39,7 +50,7 @@ bool parse(int argc, char** argv, Options& options)
             options.input = argv[i + 1];
         else if (std::strcmp(argv[i], "--output") == 0)
             options.output = argv[i + 1];
-        else
+        else if (std::strcmp(argv[i], "--set") != 0 || !parseSetting(argv[i + 1], options.settings))
             return false;
     }
     return options.input.empty() == options.output.empty();
@@ -72,7 +83,7 @@ void processAudio(PluginInstance& instance, const Options& options, HostReport& 
     std::vector<float> input, output;
     if (!report.check("audio.read", readSamples(options.input, input)))
         return;
-    if (instance.process(input, output, sampleRate, blockSize))
+    if (instance.process(input, output, options.settings, sampleRate, blockSize))
         report.check("audio.write", writeSamples(options.output, output));
 }
 
@@ -108,7 +119,9 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: %s MODULE [--input IN.f32 --output OUT.f32]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s MODULE [--input IN.f32 --output OUT.f32 [--set TITLE=NORMALISED]...]\n",
+                     argv[0]);
         return 2;
     }
 

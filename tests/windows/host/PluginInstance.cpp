@@ -1,5 +1,8 @@
 #include "PluginInstance.h"
 
+#include "FactoryReport.h"
+#include "ParameterChanges.h"
+
 #include <public.sdk/source/common/memorystream.h>
 
 #include <cstring>
@@ -132,8 +135,8 @@ bool PluginInstance::setStereoBuses()
     return report.check("buses.stereo", set && readBack && active);
 }
 
-bool PluginInstance::process(const std::vector<float>& input, std::vector<float>& output, double sampleRate,
-                             int blockSize)
+bool PluginInstance::process(const std::vector<float>& input, std::vector<float>& output,
+                             const Settings& settings, double sampleRate, int blockSize)
 {
     ProcessSetup setup{kRealtime, kSample32, blockSize, sampleRate};
     if (!report.check("process.setup", processor->setupProcessing(setup) == kResultOk &&
@@ -142,14 +145,39 @@ bool PluginInstance::process(const std::vector<float>& input, std::vector<float>
 
     report.value("latency", std::to_string(processor->getLatencySamples()));
     processor->setProcessing(true);
-    const auto processed = processBlocks(input, output, blockSize);
+    const auto processed = processBlocks(input, output, settings, blockSize);
     processor->setProcessing(false);
     component->setActive(false);
     return report.check("process", processed);
 }
 
-bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<float>& output, int blockSize)
+bool PluginInstance::findParameter(const std::string& title, ParamID& id) const
 {
+    ParameterInfo info{};
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        if (controller->getParameterInfo(i, info) == kResultOk && toUtf8(info.title) == title)
+        {
+            id = info.id;
+            return true;
+        }
+    return false;
+}
+
+bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<float>& output,
+                                   const Settings& settings, int blockSize)
+{
+    // As a host does: the controller learns each setting, the processor gets it with the first block.
+    ParameterChanges changes;
+    for (const auto& [title, value] : settings)
+    {
+        ParamID id = 0;
+        if (report.check("parameter." + title, findParameter(title, id)))
+        {
+            controller->setParamNormalized(id, value);
+            changes.add(id, value);
+        }
+    }
+
     const auto frames = static_cast<int>(input.size() / channelCount);
     output.assign(input.size(), 0.0f);
     std::vector<float> in[channelCount], out[channelCount];
@@ -187,6 +215,7 @@ bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<
         data.numOutputs = 1;
         data.inputs = &inBus;
         data.outputs = &outBus;
+        data.inputParameterChanges = start == 0 ? &changes : nullptr;
         if (processor->process(data) != kResultOk)
             return false;
 

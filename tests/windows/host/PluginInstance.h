@@ -9,6 +9,8 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // One plug-in instance as a host drives it: the audio component and its edit controller,
@@ -16,6 +18,9 @@
 class PluginInstance
 {
 public:
+    // Parameters by title, with the normalised value the first block sets them to.
+    using Settings = std::vector<std::pair<std::string, double>>;
+
     PluginInstance(Steinberg::IPluginFactory& factory, Steinberg::FUnknown& hostContext, HostReport& report);
     ~PluginInstance();
 
@@ -25,15 +30,17 @@ public:
     bool create();
     bool setStereoBuses();
     // Interleaved stereo in and out; the output keeps the plug-in's latency.
-    bool process(const std::vector<float>& input, std::vector<float>& output, double sampleRate,
-                 int blockSize);
+    bool process(const std::vector<float>& input, std::vector<float>& output, const Settings& settings,
+                 double sampleRate, int blockSize);
     bool roundTripState();
 
 private:
     bool createComponent();
     bool createController();
     bool connect();
-    bool processBlocks(const std::vector<float>& input, std::vector<float>& output, int blockSize);
+    bool findParameter(const std::string& title, Steinberg::Vst::ParamID& id) const;
+    bool processBlocks(const std::vector<float>& input, std::vector<float>& output, const Settings& settings,
+                       int blockSize);
 
     Steinberg::IPluginFactory& factory;
     Steinberg::FUnknown& hostContext;
