@@ -2,10 +2,16 @@
 # ordinal and a version resource taken from the plug-in's own settings.
 enable_language(RC)
 
-find_path(brimtone_jpeg_include jpeglib.h REQUIRED)
-# Static archives only: the module must not need their DLLs.
-find_library(brimtone_png_library NAMES libpng16.a REQUIRED)
-find_library(brimtone_jpeg_library NAMES libjpeg.a REQUIRED)
+# Static archives only: the module must not need their DLLs. The cross-built ones are taken from
+# the prefix given, never from a cached search that may point at an older prefix.
+set(brimtone_jpeg_include "${BRIMTONE_WINDOWS_DEPS}/include")
+set(brimtone_png_library "${BRIMTONE_WINDOWS_DEPS}/lib/libpng16.a")
+set(brimtone_jpeg_library "${BRIMTONE_WINDOWS_DEPS}/lib/libjpeg.a")
+foreach(file IN ITEMS "${brimtone_jpeg_include}/jpeglib.h" "${brimtone_png_library}" "${brimtone_jpeg_library}")
+    if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "${file} is missing: build the Windows module with scripts/build-windows")
+    endif()
+endforeach()
 find_library(brimtone_zlib_library NAMES libz.a REQUIRED)
 
 # plugin: the target given to juce_add_plugin; its VST3 target becomes the module.
@@ -14,6 +20,8 @@ function(brimtone_windows_module plugin)
     target_include_directories(${plugin} SYSTEM PRIVATE "${brimtone_jpeg_include}")
     target_link_libraries(${plugin} PRIVATE
         "${brimtone_png_library}" "${brimtone_jpeg_library}" "${brimtone_zlib_library}")
+    # JUCE has no DirectWrite path for MinGW; say so rather than be warned on every build.
+    target_compile_definitions(${plugin} PRIVATE JUCE_USE_DIRECTWRITE=0)
 
     get_target_property(module_company ${plugin} JUCE_COMPANY_NAME)
     get_target_property(module_product ${plugin} JUCE_PRODUCT_NAME)

@@ -115,10 +115,12 @@ fs::path workDirectory()
 
 CommandResult runUnderWine(const std::string& arguments)
 {
-    // A prefix of our own, created on first use; no display is needed for a console host.
+    // A prefix of our own, created on first use; no display is needed for a console host. Without
+    // Mono and Gecko overridden, creating the prefix may wait on an installer dialog.
     const auto prefix = std::getenv("WINEPREFIX") != nullptr ? std::string(std::getenv("WINEPREFIX"))
                                                              : (workDirectory() / "wine-prefix").string();
-    const auto command = "WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all " + quoted(BRIMTONE_WINE) + " " +
+    const auto command = "WINEPREFIX=" + quoted(prefix) +
+                         " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " + quoted(BRIMTONE_WINE) + " " +
                          quoted(windowsHostPath().string()) + " " + arguments;
     return runCommand(command);
 }
