@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -43,6 +45,8 @@ struct HostRuns
     Report linuxReport;
     std::filesystem::path windowsOutput;
     std::filesystem::path linuxOutput;
+    std::filesystem::path windowsState;
+    std::filesystem::path linuxState;
 };
 
 // name: tells the runs' files apart; settings: "--set TITLE=VALUE" arguments for both hosts.
@@ -52,18 +56,21 @@ HostRuns runBothHosts(const std::string& name, const std::string& settings)
     HostRuns runs;
     runs.windowsOutput = workDirectory() / (name + "-windows.f32");
     runs.linuxOutput = workDirectory() / (name + "-linux.f32");
+    runs.windowsState = workDirectory() / (name + "-windows.state");
+    runs.linuxState = workDirectory() / (name + "-linux.state");
     if (!writeSamples(input, makeTestSignal()))
         return runs;
 
-    const auto windows =
-        runUnderWine(quoted(winePath(windowsModulePath())) + " --input " + quoted(winePath(input)) +
-                     " --output " + quoted(winePath(runs.windowsOutput)) + settings);
+    const auto windows = runUnderWine(
+        quoted(winePath(windowsModulePath())) + " --input " + quoted(winePath(input)) + " --output " +
+        quoted(winePath(runs.windowsOutput)) + " --state " + quoted(winePath(runs.windowsState)) + settings);
     runs.windowsExitCode = windows.exitCode;
     runs.windowsReport = parseReport(windows.output);
 
     const auto onLinux =
         runCommand(quoted(BRIMTONE_LINUX_HOST) + " " + quoted(BRIMTONE_LINUX_MODULE) + " --input " +
-                   quoted(input.string()) + " --output " + quoted(runs.linuxOutput.string()) + settings);
+                   quoted(input.string()) + " --output " + quoted(runs.linuxOutput.string()) + " --state " +
+                   quoted(runs.linuxState.string()) + settings);
     runs.linuxExitCode = onLinux.exitCode;
     runs.linuxReport = parseReport(onLinux.output);
     return runs;
@@ -118,9 +125,10 @@ TEST_F(WineHostTest, EveryHostStepPassesUnderWine)
 {
     EXPECT_EQ(defaults.windowsExitCode, 0);
     EXPECT_EQ(defaults.windowsReport["failures"], "0");
-    for (const auto* step : {"version.read", "module.load", "module.enter", "module.factory", "factory.info",
-                             "component.create", "controller.create", "connect", "controller.componentState",
-                             "buses.stereo", "process", "audio.write", "state.roundTrip", "module.exit"})
+    for (const auto* step :
+         {"version.read", "module.load", "module.enter", "module.factory", "factory.info", "component.create",
+          "controller.create", "connect", "controller.componentState", "buses.stereo", "process",
+          "audio.write", "state.write", "state.roundTrip", "module.exit"})
         EXPECT_EQ(defaults.windowsReport[step], "ok") << step;
 }
 
@@ -176,6 +184,17 @@ TEST_F(WineHostTest, ReportsWhatTheLinuxModuleReports)
         ASSERT_EQ(defaults.windowsReport.count(key), 1u) << key << " missing";
         EXPECT_EQ(defaults.windowsReport.at(key), isClassId(key) ? asWindowsClassId(value) : value) << key;
     }
+}
+
+TEST_F(WineHostTest, SavesTheSameStateBlockAsTheLinuxModule)
+{
+    std::ifstream windows(defaults.windowsState, std::ios::binary);
+    std::ifstream onLinux(defaults.linuxState, std::ios::binary);
+    const std::string windowsBytes((std::istreambuf_iterator<char>(windows)),
+                                   std::istreambuf_iterator<char>());
+    const std::string linuxBytes((std::istreambuf_iterator<char>(onLinux)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(linuxBytes.empty());
+    EXPECT_EQ(windowsBytes, linuxBytes);
 }
 
 TEST_F(WineHostTest, AudioMatchesTheLinuxModule)

@@ -26,7 +26,7 @@ constexpr int blockSize = 480;
 
 struct Options
 {
-    std::string module, input, output;
+    std::string module, input, output, state;
     PluginInstance::Settings settings;
 };
 
@@ -50,6 +50,8 @@ bool parse(int argc, char** argv, Options& options)
             options.input = argv[i + 1];
         else if (std::strcmp(argv[i], "--output") == 0)
             options.output = argv[i + 1];
+        else if (std::strcmp(argv[i], "--state") == 0)
+            options.state = argv[i + 1];
         else if (std::strcmp(argv[i], "--set") != 0 || !parseSetting(argv[i + 1], options.settings))
             return false;
     }
@@ -95,7 +97,7 @@ void driveInstance(Steinberg::IPluginFactory& factory, const Options& options, H
         return;
     if (!options.input.empty())
         processAudio(instance, options, report);
-    instance.roundTripState();
+    instance.roundTripState(options.state);
 }
 
 void runModule(PluginModule& module, const Options& options, HostReport& report)
@@ -120,7 +122,8 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options))
     {
         std::fprintf(stderr,
-                     "usage: %s MODULE [--input IN.f32 --output OUT.f32 [--set TITLE=NORMALISED]...]\n",
+                     "usage: %s MODULE [--input IN.f32 --output OUT.f32 [--set TITLE=NORMALISED]...] "
+                     "[--state STATE.bin]\n",
                      argv[0]);
         return 2;
     }

@@ -1,10 +1,10 @@
 #include "PluginInstance.h"
 
 #include "FactoryReport.h"
-#include "ParameterChanges.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,8 +13,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-constexpr int channelCount = 2;
-
 template <class Interface>
 IPtr<Interface> createFromFactory(IPluginFactory& factory, const TUID cid)
 {
@@ -38,6 +36,16 @@ bool sameBytes(MemoryStream& a, MemoryStream& b)
 {
     return a.getSize() == b.getSize() &&
            std::memcmp(a.getData(), b.getData(), static_cast<size_t>(a.getSize())) == 0;
+}
+
+bool writeBytes(const std::string& path, MemoryStream& stream)
+{
+    auto* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const auto size = static_cast<size_t>(stream.getSize());
+    const auto written = std::fwrite(stream.getData(), 1, size, file);
+    return std::fclose(file) == 0 && written == size;
 }
 
 void rewind(MemoryStream& stream)
@@ -163,8 +171,7 @@ bool PluginInstance::findParameter(const std::string& title, ParamID& id) const
     return false;
 }
 
-bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<float>& output,
-                                   const Settings& settings, int blockSize)
+ParameterChanges PluginInstance::changesFor(const Settings& settings)
 {
     // As a host does: the controller learns each setting, the processor gets it with the first block.
     ParameterChanges changes;
@@ -177,61 +184,74 @@ bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<
             changes.add(id, value);
         }
     }
+    return changes;
+}
 
+bool PluginInstance::processBlocks(const std::vector<float>& input, std::vector<float>& output,
+                                   const Settings& settings, int blockSize)
+{
+    auto changes = changesFor(settings);
     const auto frames = static_cast<int>(input.size() / channelCount);
     output.assign(input.size(), 0.0f);
-    std::vector<float> in[channelCount], out[channelCount];
-    for (int c = 0; c < channelCount; ++c)
-    {
-        in[c].resize(static_cast<size_t>(blockSize));
-        out[c].resize(static_cast<size_t>(blockSize));
-    }
+    for (auto* channels : {&inputChannels, &outputChannels})
+        for (auto& channel : *channels)
+            channel.resize(static_cast<size_t>(blockSize));
 
     for (int start = 0; start < frames; start += blockSize)
-    {
-        const auto count = std::min(blockSize, frames - start);
-        Sample32* inPointers[channelCount];
-        Sample32* outPointers[channelCount];
-        for (int c = 0; c < channelCount; ++c)
-        {
-            for (int i = 0; i < count; ++i)
-                in[c][static_cast<size_t>(i)] = input[static_cast<size_t>((start + i) * channelCount + c)];
-            inPointers[c] = in[c].data();
-            outPointers[c] = out[c].data();
-        }
-
-        AudioBusBuffers inBus;
-        inBus.numChannels = channelCount;
-        inBus.channelBuffers32 = inPointers;
-        AudioBusBuffers outBus;
-        outBus.numChannels = channelCount;
-        outBus.channelBuffers32 = outPointers;
-
-        ProcessData data;
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = count;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
-        data.inputParameterChanges = start == 0 ? &changes : nullptr;
-        if (processor->process(data) != kResultOk)
+        if (!processBlock(input, output, start, std::min(blockSize, frames - start),
+                          start == 0 ? &changes : nullptr))
             return false;
-
-        for (int c = 0; c < channelCount; ++c)
-            for (int i = 0; i < count; ++i)
-                output[static_cast<size_t>((start + i) * channelCount + c)] = out[c][static_cast<size_t>(i)];
-    }
     return true;
 }
 
-bool PluginInstance::roundTripState()
+bool PluginInstance::processBlock(const std::vector<float>& input, std::vector<float>& output, int start,
+                                  int count, IParameterChanges* changes)
+{
+    const auto at = [start](int frame, int channel)
+    { return static_cast<size_t>((start + frame) * channelCount + channel); };
+    Sample32* inPointers[channelCount];
+    Sample32* outPointers[channelCount];
+    for (int c = 0; c < channelCount; ++c)
+    {
+        for (int i = 0; i < count; ++i)
+            inputChannels[c][static_cast<size_t>(i)] = input[at(i, c)];
+        inPointers[c] = inputChannels[c].data();
+        outPointers[c] = outputChannels[c].data();
+    }
+
+    AudioBusBuffers inBus;
+    inBus.numChannels = channelCount;
+    inBus.channelBuffers32 = inPointers;
+    AudioBusBuffers outBus;
+    outBus.numChannels = channelCount;
+    outBus.channelBuffers32 = outPointers;
+
+    ProcessData data;
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = count;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.inputParameterChanges = changes;
+    if (processor->process(data) != kResultOk)
+        return false;
+
+    for (int c = 0; c < channelCount; ++c)
+        for (int i = 0; i < count; ++i)
+            output[at(i, c)] = outputChannels[c][static_cast<size_t>(i)];
+    return true;
+}
+
+bool PluginInstance::roundTripState(const std::string& saveTo)
 {
     MemoryStream first;
     MemoryStream second;
     auto passed = component->getState(&first) == kResultOk;
     report.value("state.bytes", std::to_string(first.getSize()));
+    if (!saveTo.empty())
+        report.check("state.write", writeBytes(saveTo, first));
     rewind(first);
     passed = passed && component->setState(&first) == kResultOk;
     passed = passed && acceptsComponentState(*controller, first);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostReport.h"
+#include "ParameterChanges.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -9,6 +10,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,13 +34,19 @@ public:
     // Interleaved stereo in and out; the output keeps the plug-in's latency.
     bool process(const std::vector<float>& input, std::vector<float>& output, const Settings& settings,
                  double sampleRate, int blockSize);
-    bool roundTripState();
+    // Saves the component state to saveTo unless it is empty.
+    bool roundTripState(const std::string& saveTo);
 
 private:
+    static constexpr int channelCount = 2;
+
     bool createComponent();
     bool createController();
     bool connect();
     bool findParameter(const std::string& title, Steinberg::Vst::ParamID& id) const;
+    ParameterChanges changesFor(const Settings& settings);
+    bool processBlock(const std::vector<float>& input, std::vector<float>& output, int start, int count,
+                      Steinberg::Vst::IParameterChanges* changes);
     bool processBlocks(const std::vector<float>& input, std::vector<float>& output, const Settings& settings,
                        int blockSize);
 
@@ -50,4 +58,6 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
     Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> componentPoint;
     Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> controllerPoint;
+    std::array<std::vector<float>, channelCount> inputChannels;
+    std::array<std::vector<float>, channelCount> outputChannels;
 };
