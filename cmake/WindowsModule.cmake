@@ -33,5 +33,8 @@ function(brimtone_windows_module plugin)
 
     set(resource "${CMAKE_CURRENT_BINARY_DIR}/${plugin}VersionInfo.rc")
     configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/VersionInfo.rc.in" "${resource}" @ONLY)
+    # Shipped stripped: without the symbol table and the static runtime's debug sections the
+    # module is half the size.
+    target_link_options(${plugin}_VST3 PRIVATE -s)
     target_sources(${plugin}_VST3 PRIVATE "${resource}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/Brimtone.def")
 endfunction()
