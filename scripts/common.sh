@@ -1,6 +1,9 @@
 # Shared by scripts/run and scripts/test: configure and build one tree.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# Paths inside the clone are hashed relative to it, so a fresh clone elsewhere reuses the cache.
+export CCACHE_BASEDIR="$root"
+
 configure_tree() {
     local build_dir="$1"
     shift
