@@ -13,6 +13,8 @@ void BrimtoneAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     copyXmlToBinary(*xml, destData);
 }
 
+// A restored state starts a fresh editing history: nothing from before it can be undone or
+// compared against.
 void BrimtoneAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary(data, sizeInBytes);
@@ -20,4 +22,11 @@ void BrimtoneAudioProcessor::setStateInformation(const void* data, int sizeInByt
         return;
 
     apvts.replaceState(juce::ValueTree::fromXml(*xml));
+    undoStack.clear();
+    redoStack.clear();
+    for (auto& slot : abSlots)
+        std::vector<float>().swap(slot);
+    abIndex = 0;
+    presetModified = false;
+    sendChangeMessage();
 }
