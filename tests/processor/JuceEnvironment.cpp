@@ -1,0 +1,21 @@
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// The parameter state starts a timer, which needs JUCE's message machinery for the whole run.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juce.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment);
+} // namespace
