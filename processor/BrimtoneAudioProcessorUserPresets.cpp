@@ -1,5 +1,7 @@
 #include "BrimtoneAudioProcessor.h"
 
+#include "XmlInputGuard.h"
+
 #include <cmath>
 #include <limits>
 
@@ -36,7 +38,27 @@ std::unique_ptr<juce::XmlElement> parsePresetFile(const juce::File& file)
         return nullptr;
 
     // Parsed from memory: a preset never makes the parser open other files it names.
-    return juce::parseXML(juce::String::createStringFromData(data.getData(), (int)data.getSize()));
+    const auto text = juce::String::createStringFromData(data.getData(), (int)data.getSize());
+    return isSafeToParse(text) ? juce::parseXML(text) : nullptr;
+}
+
+// Writes through a temporary file that replaces the target only once all of it is on disk, so
+// a failed write (a full disk, a quota) leaves an earlier preset intact. The framework's own
+// XML writer takes a short write for success, hence the size check.
+bool replaceFile(const juce::File& target, const juce::String& text)
+{
+    const auto numBytes = text.getNumBytesAsUTF8();
+    juce::TemporaryFile temporary(target);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (!out.openedOk() || !out.write(text.toRawUTF8(), numBytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.getFile().getSize() == (juce::int64)numBytes &&
+           temporary.overwriteTargetFileWithTemporary();
 }
 
 // The plain value of the last usable element for this parameter, limited to its range; the
@@ -96,8 +118,7 @@ bool BrimtoneAudioProcessor::saveUserPreset(const juce::File& file)
                               (double)asRanged(*parameter).convertFrom0to1(parameter->getValue()));
     }
 
-    // writeTo goes through a temporary file, so a failed write leaves an earlier preset intact.
-    if (target.getParentDirectory().createDirectory().failed() || !root.writeTo(target))
+    if (target.getParentDirectory().createDirectory().failed() || !replaceFile(target, root.toString()))
         return false;
 
     setCurrentPresetName(target.getFileNameWithoutExtension());
