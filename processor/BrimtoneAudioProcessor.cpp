@@ -18,7 +18,6 @@ int choiceIndex(const std::atomic<float>* value, int lastIndex)
 {
     return juce::jlimit(0, lastIndex, juce::roundToInt(value->load()));
 }
-
 } // namespace
 
 juce::AudioProcessor::BusesProperties BrimtoneAudioProcessor::stereoInAndOut()
@@ -54,7 +53,7 @@ BrimtoneAudioProcessor::~BrimtoneAudioProcessor()
 
 const juce::String BrimtoneAudioProcessor::getName() const
 {
-    return "BRIMTONE";
+    return JucePlugin_Name;
 }
 
 void BrimtoneAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)

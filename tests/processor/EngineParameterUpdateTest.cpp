@@ -83,6 +83,11 @@ struct ChoiceCase
     int osIndex;
 };
 
+void PrintTo(const ChoiceCase& value, std::ostream* out)
+{
+    *out << "raw " << value.raw;
+}
+
 class ChoiceRounding : public ProcessorFixture, public ::testing::WithParamInterface<ChoiceCase>
 {
 };

@@ -11,6 +11,11 @@ struct ValueTextCase
     const char* text;
 };
 
+void PrintTo(const ValueTextCase& value, std::ostream* out)
+{
+    *out << value.value << " -> " << value.text;
+}
+
 class DecibelText : public ::testing::TestWithParam<ValueTextCase>
 {
 };
@@ -45,6 +50,11 @@ struct TextValueCase
     float value;
 };
 
+void PrintTo(const TextValueCase& value, std::ostream* out)
+{
+    *out << '"' << value.text << "\" -> " << value.value;
+}
+
 class DecibelParsing : public ::testing::TestWithParam<TextValueCase>
 {
 };
@@ -77,6 +87,11 @@ struct ThresholdKneeCase
     float thresholdDb;
     float knee;
 };
+
+void PrintTo(const ThresholdKneeCase& value, std::ostream* out)
+{
+    *out << value.thresholdDb << " dB -> " << value.knee;
+}
 
 class SoftKnee : public ::testing::TestWithParam<ThresholdKneeCase>
 {

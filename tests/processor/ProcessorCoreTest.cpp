@@ -1,29 +1,15 @@
 #include "ParameterIds.h"
 #include "ProcessorFixture.h"
-
-#include <cmath>
+#include "TestSignal.h"
 
 namespace
 {
 namespace id = ParameterIds;
 using AudioChannelSet = juce::AudioChannelSet;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+using TestSignal::blockSize;
+using TestSignal::sampleRate;
 constexpr int latencyAt48k = 107;
-
-// A hot, busy test signal: a 220 Hz sine above full scale plus a little noise per channel.
-void fillTestSignal(juce::AudioBuffer<float>& buffer, int firstSample)
-{
-    juce::Random random(firstSample + 1);
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const double phase = juce::MathConstants<double>::twoPi * 220.0 * (firstSample + i) / sampleRate;
-            buffer.setSample(channel, i,
-                             1.4f * (float)std::sin(phase + channel) + 0.05f * (random.nextFloat() - 0.5f));
-        }
-}
 
 struct ParameterCase
 {
@@ -34,6 +20,11 @@ struct ParameterCase
     float defaultValue;
     const char* defaultText;
 };
+
+void PrintTo(const std::pair<int, ParameterCase>& value, std::ostream* out)
+{
+    *out << value.second.id;
+}
 
 class ParameterLayoutTable : public ProcessorFixture,
                              public ::testing::WithParamInterface<std::pair<int, ParameterCase>>
@@ -124,6 +115,11 @@ struct LayoutCase
     bool accepted;
 };
 
+void PrintTo(const LayoutCase& value, std::ostream* out)
+{
+    *out << value.input.getDescription() << " in, " << value.output.getDescription() << " out";
+}
+
 class BusLayouts : public ProcessorFixture, public ::testing::WithParamInterface<LayoutCase>
 {
 };
@@ -175,7 +171,7 @@ TEST_F(ProcessorCore, OutputIsTheEnginesOutput)
     juce::MidiBuffer midi;
     for (int block = 0; block < 8; ++block)
     {
-        fillTestSignal(viaProcessor, block * blockSize);
+        TestSignal::fill(viaProcessor, block * blockSize);
         viaEngine.makeCopyOf(viaProcessor);
         processor->processBlock(viaProcessor, midi);
         {
@@ -192,7 +188,7 @@ TEST_F(ProcessorCore, OutputIsTheEnginesOutput)
 TEST_F(ProcessorCore, BeforePrepareAudioPassesAndLatencyIsZero)
 {
     juce::AudioBuffer<float> buffer(2, blockSize), input(2, blockSize);
-    fillTestSignal(buffer, 0);
+    TestSignal::fill(buffer, 0);
     input.makeCopyOf(buffer);
     juce::MidiBuffer midi;
     processor->processBlock(buffer, midi);
@@ -207,6 +203,11 @@ struct ChannelCase
     int inputs;
     int outputs;
 };
+
+void PrintTo(const ChannelCase& value, std::ostream* out)
+{
+    *out << value.inputs << " in, " << value.outputs << " out";
+}
 
 // Hosts normally settle on a supported layout; this one takes any, to reach the edge cases.
 class AnyLayoutProcessor : public BrimtoneAudioProcessor
@@ -234,7 +235,7 @@ TEST_P(PrepareChannels, ProcessesEveryChannelItWasGiven)
 
     const int bufferChannels = juce::jmax(1, inputs, outputs);
     juce::AudioBuffer<float> buffer(bufferChannels, blockSize);
-    fillTestSignal(buffer, 0);
+    TestSignal::fill(buffer, 0);
     juce::MidiBuffer midi;
     processor->processBlock(buffer, midi);
 
@@ -271,7 +272,7 @@ TEST_F(ProcessorCore, ReportsLatencyAfterTheFirstBlockWithANewFactor)
     processor->addListener(&reports);
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
-    fillTestSignal(buffer, 0);
+    TestSignal::fill(buffer, 0);
     processor->processBlock(buffer, midi);
     EXPECT_EQ(reports.count, 0);
 
@@ -330,5 +331,43 @@ TEST_F(ProcessorCore, ForeignStateIsIgnored)
     processor->setStateInformation(garbage, (int)sizeof(garbage));
     processor->setStateInformation(nullptr, 0);
     EXPECT_FLOAT_EQ(processor->apvts.getRawParameterValue(id::drive)->load(), 7.0f);
+}
+} // namespace
+
+namespace
+{
+using ProcessorEdges = ProcessorFixture;
+
+// Hosts sometimes break their own promises: a longer block than announced, fewer channels than
+// the layout. The result must stay defined.
+TEST_F(ProcessorEdges, LongerBlockThanPreparedIsProcessed)
+{
+    constexpr int announced = 64;
+    processor->prepareToPlay(sampleRate, announced);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    TestSignal::fill(buffer, 0);
+    juce::MidiBuffer midi;
+    processor->processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getMagnitude(0, 0, latencyAt48k), 0.0f);
+    EXPECT_GT(buffer.getMagnitude(0, latencyAt48k, blockSize - latencyAt48k), 0.0f);
+    EXPECT_LE(buffer.getMagnitude(0, blockSize), 1.0f);
+}
+
+TEST_F(ProcessorEdges, FewerBufferChannelsThanTheLayout)
+{
+    processor->prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer(1, blockSize);
+    TestSignal::fill(buffer, 0);
+    juce::MidiBuffer midi;
+    processor->processBlock(buffer, midi);
+    EXPECT_LE(buffer.getMagnitude(0, blockSize), 1.0f);
+}
+
+TEST_F(ProcessorEdges, GenericEditorUntilTheOwnOneExists)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(&editor->processor, processor.get());
+    processor->editorBeingDeleted(editor.get());
 }
 } // namespace
