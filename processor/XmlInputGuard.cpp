@@ -33,6 +33,14 @@ juce::String withoutLeadingDeclaration(const juce::String& xmlText)
     return text.startsWith("<?xml") ? text.fromFirstOccurrenceOf("?>", false, false) : text;
 }
 
+// The parser steps past the end of the text when it ends inside a hexadecimal character
+// reference.
+bool endsInsideHexReference(const juce::String& xmlText)
+{
+    const auto start = juce::jmax(xmlText.lastIndexOf("&#x"), xmlText.lastIndexOf("&#X"));
+    return start >= 0 && xmlText.substring(start + 3).containsOnly("0123456789abcdefABCDEF");
+}
+
 bool hasFewElementTags(const juce::String& xmlText)
 {
     int tags = 0;
@@ -46,5 +54,6 @@ bool hasFewElementTags(const juce::String& xmlText)
 bool isSafeToParse(const juce::String& xmlText)
 {
     return isPlainUtf8(xmlText.toRawUTF8()) && !xmlText.contains("<!DOCTYPE") &&
-           !withoutLeadingDeclaration(xmlText).contains("<?") && hasFewElementTags(xmlText);
+           !withoutLeadingDeclaration(xmlText).contains("<?") && !endsInsideHexReference(xmlText) &&
+           hasFewElementTags(xmlText);
 }

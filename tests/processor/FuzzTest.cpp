@@ -250,8 +250,9 @@ TEST(Fuzz, UserPresetFiles)
         },
         [](BrimtoneAudioProcessor& processor, const ProcessorState& before)
         {
-            const auto bypass = processor.getParameters()[10]->getValue();
-            return valuesAreNormalised(processor) && bypass == before.values[10] &&
+            const auto bypassIndex = processor.apvts.getParameter(id::bypass)->getParameterIndex();
+            const auto bypass = processor.getParameters()[bypassIndex]->getValue();
+            return valuesAreNormalised(processor) && bypass == before.values[(size_t)bypassIndex] &&
                    processor.getCurrentPresetName() == "Fuzzed" && !processor.presetModified &&
                    processor.abSlots == before.abSlots && processor.abIndex == before.abIndex;
         });

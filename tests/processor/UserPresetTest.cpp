@@ -3,8 +3,10 @@
 #include "ProcessorObservation.h"
 #include "TemporaryHome.h"
 
+#if JUCE_LINUX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace
 {

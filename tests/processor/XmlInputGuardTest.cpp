@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "A</a>"),
                   false},
         GuardCase{"PlainUtf8", rawBytes("<a v=\"\xc4\x8d\xe2\x82\xac\xf0\x9f\x8e\xb8\"/>"), true},
+        GuardCase{"EndsInHexReference", "<a>&#x", false}, GuardCase{"EndsInHexDigits", "<a v=\"&#X4f", false},
+        GuardCase{"ClosedHexReference", "<a v=\"&#x4f;\"/>", true},
         GuardCase{"LeadingDeclaration", R"( <?xml version="1.0"?><a>x</a>)", true},
         GuardCase{"InstructionBetweenText", "<a>x<?p?>y</a>", false},
         GuardCase{"InstructionBeforeRoot", R"(<?xml version="1.0"?><?p?><a/>)", false},
