@@ -42,6 +42,23 @@ std::unique_ptr<juce::XmlElement> parsePresetFile(const juce::File& file)
     return isSafeToParse(text) ? juce::parseXML(text) : nullptr;
 }
 
+// The current settings as a preset file: every parameter but "bypass", as plain values.
+juce::String presetText(const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    juce::XmlElement root(presetRootTag);
+    root.setAttribute(versionAttribute, presetVersion);
+    for (const auto* parameter : parameters)
+    {
+        if (!BrimtoneAudioProcessor::isNotBypass(parameter))
+            continue;
+        auto* element = root.createNewChildElement(parameterTag);
+        element->setAttribute(idAttribute, asRanged(*parameter).getParameterID());
+        element->setAttribute(valueAttribute,
+                              (double)asRanged(*parameter).convertFrom0to1(parameter->getValue()));
+    }
+    return root.toString();
+}
+
 // Writes through a temporary file that replaces the target only once all of it is on disk, so
 // a failed write (a full disk, a quota) leaves an earlier preset intact. The framework's own
 // XML writer takes a short write for success, hence the size check.
@@ -106,19 +123,8 @@ bool BrimtoneAudioProcessor::saveUserPreset(const juce::File& file)
 {
     const auto target = file.withFileExtension(presetExtension);
 
-    juce::XmlElement root(presetRootTag);
-    root.setAttribute(versionAttribute, presetVersion);
-    for (const auto* parameter : getParameters())
-    {
-        if (!isNotBypass(parameter))
-            continue;
-        auto* element = root.createNewChildElement(parameterTag);
-        element->setAttribute(idAttribute, asRanged(*parameter).getParameterID());
-        element->setAttribute(valueAttribute,
-                              (double)asRanged(*parameter).convertFrom0to1(parameter->getValue()));
-    }
-
-    if (target.getParentDirectory().createDirectory().failed() || !replaceFile(target, root.toString()))
+    if (target.getParentDirectory().createDirectory().failed() ||
+        !replaceFile(target, presetText(getParameters())))
         return false;
 
     setCurrentPresetName(target.getFileNameWithoutExtension());

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <random>
 
 // Seeded random mutation of valid state blocks and preset files. Every input must leave the

@@ -15,7 +15,6 @@ public:
             previousHome = home;
         folder.createDirectory();
         ::setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
     }
 
     ~TemporaryHome()
