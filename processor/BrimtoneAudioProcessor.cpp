@@ -177,8 +177,6 @@ void BrimtoneAudioProcessor::audioProcessorChanged(juce::AudioProcessor*,
 {
 }
 
-void BrimtoneAudioProcessor::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) {}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new BrimtoneAudioProcessor();

@@ -2,10 +2,13 @@
 
 #include "ClipEngine.h"
 #include "EngineParameters.h"
+#include "FactoryPreset.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 // The host-facing processor: owns the parameters and the clipping engine, hands each audio
 // block to the engine with a fresh parameter record and reports the engine's latency.
@@ -49,6 +52,36 @@ public:
     void updateEngineParameters();
 
     juce::AudioProcessorValueTreeState apvts;
+
+    // ---- Editing history, comparison slots and presets (message thread) ----------------------
+    std::vector<float> captureSnapshot() const;
+    void applySnapshot(const std::vector<float>& snapshot, bool pushUndo);
+    void pushUndoState(std::vector<float> snapshot);
+    void undo();
+    void redo();
+    void toggleAB();
+    void copyToOtherSlot();
+    static bool isNotBypass(const juce::AudioProcessorParameter* parameter);
+
+    static const std::vector<FactoryPreset>& getFactoryPresets();
+    juce::StringArray getFactoryPresetNames() const;
+    void loadFactoryPreset(int index);
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName(const juce::String& name);
+
+    static juce::File getPresetFolder();
+    juce::Array<juce::File> getUserPresetFiles() const;
+    bool saveUserPreset(const juce::File& file);
+    bool loadUserPreset(const juce::File& file);
+
+    std::vector<std::vector<float>> undoStack;
+    std::vector<std::vector<float>> redoStack;
+    std::array<std::vector<float>, 2> abSlots;
+    int abIndex = 0;
+    bool applyingState = false;
+    bool presetModified = false;
+    // ---- end of editing history, comparison slots and presets ---------------------------------
+
     EngineParameters engineParams;
     ClipEngine engine;
 
