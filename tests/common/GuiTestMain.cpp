@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace
 {
-// The message manager and desktop exist for the whole run, as in a host.
+// GoogleTest main for GUI tests: the message manager and the desktop exist for the whole run,
+// as in a host.
 class JuceGuiEnvironment : public ::testing::Environment
 {
 public:
