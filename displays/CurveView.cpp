@@ -8,6 +8,8 @@
 #include "ParameterIds.h"
 #include "SoftModeKnee.h"
 
+#include <array>
+
 namespace
 {
 constexpr int timerHz = 60;
@@ -158,6 +160,7 @@ void drawGrid(juce::Graphics& g, const TransferPlot& plot)
 
 void drawCurves(juce::Graphics& g, const TransferPlot& plot)
 {
+    std::array<juce::Point<float>, curveSteps + 1> livePoints;
     juce::Path reference;
     juce::Path live;
     for (int i = 0; i <= curveSteps; ++i)
@@ -165,22 +168,22 @@ void drawCurves(juce::Graphics& g, const TransferPlot& plot)
         const float in = sampledInputDecibels(i);
         const juce::Point<float> referencePoint{plot.decibelsToX(in),
                                                 plot.decibelsToY(plot.referenceOutputDecibels(in))};
-        const auto livePoint = plot.livePoint(in);
+        livePoints[(size_t)i] = plot.livePoint(in);
         if (i == 0)
         {
             reference.startNewSubPath(referencePoint);
-            live.startNewSubPath(livePoint);
+            live.startNewSubPath(livePoints[0]);
         }
         else
         {
             reference.lineTo(referencePoint);
-            live.lineTo(livePoint);
+            live.lineTo(livePoints[(size_t)i]);
         }
     }
 
     auto difference = reference;
-    for (int i = curveSteps; i >= 0; --i)
-        difference.lineTo(plot.livePoint(sampledInputDecibels(i)));
+    for (auto point = livePoints.rbegin(); point != livePoints.rend(); ++point)
+        difference.lineTo(*point);
     difference.closeSubPath();
 
     g.setColour(Palette::accent.withAlpha(0.24f));

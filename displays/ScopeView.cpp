@@ -1,5 +1,6 @@
 #include "ScopeView.h"
 
+#include "DisplayDecibels.h"
 #include "GlassBrand.h"
 #include "GlassDrawing.h"
 #include "Palette.h"
@@ -131,7 +132,7 @@ juce::Rectangle<float> ScopeView::plotArea() const
 float ScopeView::levelToY(float level) const
 {
     const auto plot = plotArea();
-    const float decibels = level > 0.0f ? std::max(floorDecibels, 20.0f * std::log10(level)) : floorDecibels;
+    const float decibels = std::max(floorDecibels, toDecibels(level));
     const float fraction = juce::jlimit(0.0f, 1.0f, (decibels - centreDecibels) / halfHeightDecibels);
     return plot.getCentreY() - fraction * plot.getHeight() * 0.5f;
 }

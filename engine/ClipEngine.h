@@ -54,7 +54,6 @@ private:
     void prepareLimiter();
     void resetLimiter();
     void buildTruePeakTable();
-    float interSamplePeak(const float* ring) const;
 
     void fillRamps(int numSamples);
     void measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,

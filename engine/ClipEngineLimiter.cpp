@@ -110,19 +110,20 @@ void ClipEngine::resetLimiter()
     avgSum = (double)lookaheadLength;
 }
 
-// The largest |interpolated value| of the seven phases between the samples 12 and 11 behind the
-// newest. `newest` points at the newest sample; the 23 before it lie contiguously below it.
-float ClipEngine::interSamplePeak(const float* newest) const
-{
-    return cpuHasAvx() ? widePhasePeak(newest, truePeakLanes) : narrowPhasePeak(newest, truePeakLanes);
-}
-
 void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
                                 int numSamples)
 {
     float* channels[maxChannels] = {};
+    float* rings[maxChannels] = {};
     for (int ch = 0; ch < numChannelsToProcess; ++ch)
+    {
         channels[ch] = buffer.getWritePointer(ch, startSample);
+        rings[ch] = lookaheadDelay[(size_t)ch].data();
+    }
+
+    // The largest |interpolated value| of the seven phases between the samples 12 and 11 behind
+    // the newest, with the widest vector lanes this processor has.
+    const auto phasePeak = cpuHasAvx() ? widePhasePeak : narrowPhasePeak;
 
     const auto length = (uint64_t)lookaheadLength;
     const auto ringLength = (uint64_t)delayLength;
@@ -143,23 +144,23 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
 
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
         {
-            float* ring = lookaheadDelay[(size_t)ch].data();
+            float* ring = rings[ch];
             ring[delayWritePos] = channels[ch][i];
             samplePeak = std::max(samplePeak, std::abs(ring[behind(delayWritePos, detectorDelay)]));
 
             if (tp > 0.0f)
             {
-                if (delayWritePos >= (uint64_t)(truePeakTaps - 1))
+                // The interpolators read the newest 24 samples as one run; near the ring's start
+                // they are gathered into a window first.
+                const float* newest = ring + delayWritePos;
+                float window[truePeakTaps];
+                if (delayWritePos < (uint64_t)(truePeakTaps - 1))
                 {
-                    interPeak = std::max(interPeak, interSamplePeak(ring + delayWritePos));
-                }
-                else
-                {
-                    float window[truePeakTaps];
                     for (int k = 0; k < truePeakTaps; ++k)
                         window[truePeakTaps - 1 - k] = ring[behind(delayWritePos, (uint64_t)k)];
-                    interPeak = std::max(interPeak, interSamplePeak(window + truePeakTaps - 1));
+                    newest = window + truePeakTaps - 1;
                 }
+                interPeak = std::max(interPeak, phasePeak(newest, truePeakLanes));
             }
         }
 
@@ -194,7 +195,7 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
 
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
         {
-            const float v = gain * lookaheadDelay[(size_t)ch][readPos];
+            const float v = gain * rings[ch][readPos];
             channels[ch][i] = v < -e ? -e : std::min(e, v);
         }
 
