@@ -23,8 +23,10 @@ public:
         folder.deleteRecursively();
     }
 
+    // A name of its own: ctest runs the tests of one program as parallel processes, which
+    // would otherwise pick, and delete, the same first free name.
     const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                  .getNonexistentChildFile("brimtone-home", "");
+                                  .getChildFile("brimtone-home-" + juce::Uuid().toString());
 
 private:
     juce::String previousHome;
