@@ -4,12 +4,13 @@
 #include <thread>
 
 using namespace displaytest;
+using namespace guitest;
 
 namespace
 {
 // An audio thread writes meter frames while the three displays read them from their 60 Hz
 // ticks on the message thread, as in a running editor.
-class ConcurrencyTest : public ProcessorFixture
+class ConcurrencyTest : public DisplayFixture
 {
 protected:
     void SetUp() override

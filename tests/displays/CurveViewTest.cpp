@@ -8,10 +8,11 @@
 #include <limits>
 
 using namespace displaytest;
+using namespace guitest;
 
 namespace
 {
-class CurveViewTest : public ProcessorFixture
+class CurveViewTest : public DisplayFixture
 {
 protected:
     void SetUp() override { prepare(); }

@@ -4,6 +4,7 @@
 #include "Palette.h"
 
 using namespace displaytest;
+using namespace guitest;
 
 namespace
 {
@@ -17,7 +18,7 @@ const juce::Rectangle<int> curveBounds{23, 11, 210, 216};
 const juce::Rectangle<int> scopeBounds{233, 11, 744, 216};
 const juce::Rectangle<int> meterBounds{0, 246, 1000, 38};
 
-class DisplayImagesTest : public ProcessorFixture
+class DisplayImagesTest : public DisplayFixture
 {
 protected:
     void SetUp() override

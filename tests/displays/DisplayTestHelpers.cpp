@@ -9,29 +9,6 @@ float gain(float decibels)
     return juce::Decibels::decibelsToGain(decibels);
 }
 
-// ---- RepaintCounter
-
-bool RepaintCounter::invalidateAll()
-{
-    ++count;
-    return false;
-}
-
-bool RepaintCounter::invalidate(const juce::Rectangle<int>&)
-{
-    ++count;
-    return false;
-}
-
-RepaintCounter& countRepaints(juce::Component& component)
-{
-    auto* counter = new RepaintCounter;
-    component.setCachedComponentImage(counter);
-    component.setVisible(true);
-    counter->count = 0;
-    return *counter;
-}
-
 // ---- ProgramSignal
 
 namespace
@@ -90,40 +67,9 @@ void ProgramSignal::fill(juce::AudioBuffer<float>& buffer)
     }
 }
 
-// ---- ProcessorFixture
+// ---- DisplayFixture
 
-ProcessorFixture::ProcessorFixture()
-{
-    processor->addListener(&gestures);
-}
-
-ProcessorFixture::~ProcessorFixture()
-{
-    processor->removeListener(&gestures);
-}
-
-void ProcessorFixture::setPlain(const char* id, float plainValue)
-{
-    auto* parameter = processor->apvts.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-}
-
-void ProcessorFixture::setRaw(const char* id, float plainValue)
-{
-    processor->apvts.getRawParameterValue(id)->store(plainValue);
-}
-
-float ProcessorFixture::plain(const char* id) const
-{
-    return processor->apvts.getRawParameterValue(id)->load();
-}
-
-void ProcessorFixture::prepare()
-{
-    processor->prepareToPlay(sampleRate, blockSize);
-}
-
-void ProcessorFixture::writeFrame(float inputPeak)
+void DisplayFixture::writeFrame(float inputPeak)
 {
     buffer.setSize(2, blockSize, false, false, true);
     buffer.clear();
@@ -131,56 +77,22 @@ void ProcessorFixture::writeFrame(float inputPeak)
     processor->processBlock(buffer, midi);
 }
 
-void ProcessorFixture::writeFrames(int count, float inputPeak)
+void DisplayFixture::writeFrames(int count, float inputPeak)
 {
     for (int i = 0; i < count; ++i)
         writeFrame(inputPeak);
 }
 
-void ProcessorFixture::processProgramBlock(int numSamples)
+void DisplayFixture::processProgramBlock(int numSamples)
 {
     buffer.setSize(2, numSamples, false, false, true);
     program.fill(buffer);
     processor->processBlock(buffer, midi);
 }
 
-juce::Image ProcessorFixture::render(juce::Component& view, float scale, juce::Colour background) const
+juce::Image DisplayFixture::render(juce::Component& view, float scale, juce::Colour background) const
 {
-    juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(view.getWidth()) * scale),
-                      juce::roundToInt(static_cast<float>(view.getHeight()) * scale), true);
-    juce::Graphics g(image);
-    g.fillAll(background);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    view.paint(g);
-    return image;
-}
-
-// ---- Free helpers
-
-juce::MouseEvent mouseAt(juce::Component& component, juce::Point<float> position,
-                         juce::ModifierKeys modifiers, int clicks)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false);
-}
-
-juce::Colour pixelAt(const juce::Image& image, float x, float y, float scale)
-{
-    return image.getPixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
-}
-
-int colourDistance(juce::Colour a, juce::Colour b)
-{
-    return std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                     std::abs(a.getBlue() - b.getBlue()), std::abs(a.getAlpha() - b.getAlpha())});
-}
-
-int brightness(juce::Colour c)
-{
-    return c.getRed() + c.getGreen() + c.getBlue();
+    return guitest::render(
+        view.getWidth(), view.getHeight(), scale, [&](juce::Graphics& g) { view.paint(g); }, background);
 }
 } // namespace displaytest

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "BrimtoneAudioProcessor.h"
 #include "CurveView.h"
+#include "GuiTestKit.h"
 #include "MeterView.h"
+#include "ProcessorFixture.h"
 #include "ScopeView.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <memory>
 
 // Read access to the displays' state for the tests; the views keep it private.
 struct ScopeViewProbe
@@ -49,34 +45,6 @@ constexpr int samplesPerTick = 800;
 
 float gain(float decibels);
 
-// Counts repaint requests: a visible component hands every repaint to its cached image first.
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override;
-    bool invalidate(const juce::Rectangle<int>&) override;
-    void releaseResources() override {}
-
-    int count = 0;
-};
-
-// Shows the component and installs a counter, which the component owns from then on.
-RepaintCounter& countRepaints(juce::Component& component);
-
-// Counts the gesture begins and ends that reach the processor's listeners.
-class GestureCounter : public juce::AudioProcessorListener
-{
-public:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++begins; }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ends; }
-
-    std::atomic<int> begins{0};
-    std::atomic<int> ends{0};
-};
-
 // Drums and bass at a mixing level: kick, snare, hats and a saw bass line at 120 BPM.
 class ProgramSignal
 {
@@ -95,18 +63,11 @@ private:
     float bassLowpass = 0.0f;
 };
 
-// A processor prepared as a host would, at 48 kHz in stereo with 512-sample blocks.
-class ProcessorFixture : public ::testing::Test
+// A processor prepared as a host would, at 48 kHz in stereo with 512-sample blocks, fed meter
+// frames or the program signal, with the views drawn as their parent paints them.
+class DisplayFixture : public ProcessorFixture
 {
 protected:
-    ProcessorFixture();
-    ~ProcessorFixture() override;
-
-    void setPlain(const char* id, float plainValue);
-    void setRaw(const char* id, float plainValue);
-    float plain(const char* id) const;
-    void prepare();
-
     // One meter frame per call: a block of silence with one sample at inputPeak.
     void writeFrame(float inputPeak);
     void writeFrames(int count, float inputPeak);
@@ -116,8 +77,7 @@ protected:
 
     juce::Image render(juce::Component& view, float scale, juce::Colour background) const;
 
-    std::unique_ptr<BrimtoneAudioProcessor> processor = std::make_unique<BrimtoneAudioProcessor>();
-    GestureCounter gestures;
+    WriteCounter gestures{*processor};
     ProgramSignal program{sampleRate};
 
 private:
@@ -128,7 +88,7 @@ private:
 };
 
 template <typename Tick>
-void ProcessorFixture::playProgram(int ticks, Tick tick)
+void DisplayFixture::playProgram(int ticks, Tick tick)
 {
     for (int t = 0; t < ticks; ++t)
     {
@@ -137,13 +97,4 @@ void ProcessorFixture::playProgram(int ticks, Tick tick)
         tick();
     }
 }
-
-juce::MouseEvent mouseAt(juce::Component& component, juce::Point<float> position,
-                         juce::ModifierKeys modifiers = {}, int clicks = 1);
-
-// The colour at logical point (x, y) of an image rendered at the given scale.
-juce::Colour pixelAt(const juce::Image& image, float x, float y, float scale = 1.0f);
-int colourDistance(juce::Colour a, juce::Colour b);
-// Sum of the three colour channels, a measure of brightness.
-int brightness(juce::Colour c);
 } // namespace displaytest

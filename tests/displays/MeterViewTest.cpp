@@ -6,13 +6,14 @@
 #include <limits>
 
 using namespace displaytest;
+using namespace guitest;
 
 namespace
 {
 const juce::Colour unlitSegment{0xff1f2126};
 
 // Drive and input gain at 0 dB, so a frame's driven peak is its input peak.
-class MeterViewTest : public ProcessorFixture
+class MeterViewTest : public DisplayFixture
 {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #include <limits>
 
 using namespace displaytest;
+using namespace guitest;
 
 namespace
 {
@@ -13,7 +14,7 @@ constexpr int ceilingLine = 1;
 constexpr int thresholdLine = 2;
 
 // The scope at the editor's size: plot left 46, top 38, width 678, height 162, centre 119.
-class ScopeViewTest : public ProcessorFixture
+class ScopeViewTest : public DisplayFixture
 {
 protected:
     void SetUp() override { prepare(); }

@@ -1,36 +1,7 @@
+#include "AllocationCounter.h"
 #include "ParameterIds.h"
 #include "ProcessorFixture.h"
 #include "TestSignal.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> countingAllocations{false};
-std::atomic<int> allocationCount{0};
-} // namespace
-
-// Every allocation in this test program passes here, so the audio path can be watched.
-void* operator new(std::size_t size)
-{
-    if (countingAllocations.load())
-        ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -41,6 +12,7 @@ TEST_F(RealtimeSafety, ProcessBlockAllocatesNothing)
     processor->prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
     juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
     juce::MidiBuffer midi;
+    int allocations = 0;
 
     for (const float factor : {0.0f, 3.0f, 1.0f})
     {
@@ -49,11 +21,11 @@ TEST_F(RealtimeSafety, ProcessBlockAllocatesNothing)
         for (int block = 0; block < 4; ++block)
         {
             TestSignal::fill(buffer, block * TestSignal::blockSize);
-            countingAllocations = true;
+            const AllocationCounter counter;
             processor->processBlock(buffer, midi);
-            countingAllocations = false;
+            allocations += counter.count();
         }
     }
-    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_EQ(allocations, 0);
 }
 } // namespace

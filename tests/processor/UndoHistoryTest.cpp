@@ -207,7 +207,7 @@ TEST_F(UndoHistory, ApplyWritesGesturesWithoutRecordingThem)
     snapshot[5] = 0.5f;
     WriteCounter writes(*processor);
     processor->applySnapshot(snapshot, true);
-    EXPECT_EQ(writes.gestures, 2);
+    EXPECT_EQ(writes.begins, 2);
     EXPECT_EQ(processor->undoStack.size(), 1u);
     EXPECT_FALSE(processor->presetModified);
     EXPECT_FALSE(processor->applyingState);

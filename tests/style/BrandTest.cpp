@@ -1,7 +1,7 @@
 #include "GlassBrand.h"
 #include "GlassLookAndFeel.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -121,14 +121,14 @@ TEST(GlassFont, KeepsDrawingAfterTheBrandIsGone)
         font = glass::font(20.0f, true);
     }
     const auto image =
-        styletest::render(120, 30, 1.0f,
-                          [&](juce::Graphics& g)
-                          {
-                              g.setColour(juce::Colours::white);
-                              g.setFont(font);
-                              g.drawText("BRIMTONE", 0, 0, 120, 30, juce::Justification::centred, false);
-                          });
-    EXPECT_GT(styletest::mostOpaqueIn(image, {0, 0, 120, 30}, 1.0f).getAlpha(), 200);
+        guitest::render(120, 30, 1.0f,
+                        [&](juce::Graphics& g)
+                        {
+                            g.setColour(juce::Colours::white);
+                            g.setFont(font);
+                            g.drawText("BRIMTONE", 0, 0, 120, 30, juce::Justification::centred, false);
+                        });
+    EXPECT_GT(guitest::mostOpaqueIn(image, {0, 0, 120, 30}, 1.0f).getAlpha(), 200);
     EXPECT_NE(font.getTypefacePtr(), nullptr);
 }
 } // namespace

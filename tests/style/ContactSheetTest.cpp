@@ -1,8 +1,8 @@
 #include "GlassDrawing.h"
 #include "GlassKnob.h"
 #include "GlassLookAndFeel.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -237,14 +237,14 @@ private:
 
 juce::Colour ledCoreAt(const juce::Image& sheet, float x, float y, float scale)
 {
-    return styletest::pixelAt(sheet, x + 0.25f * 7.0f, y + 0.25f * 7.0f, scale);
+    return guitest::pixelAt(sheet, x + 0.25f * 7.0f, y + 0.25f * 7.0f, scale);
 }
 
 TEST(ContactSheet, ShowsTheGlassLookAtScaleOneAndTwo)
 {
     Board board;
-    const auto sheet = styletest::renderComponent(board, 1.0f, Palette::background);
-    const auto sheet2x = styletest::renderComponent(board, 2.0f, Palette::background);
+    const auto sheet = guitest::renderComponent(board, 1.0f, Palette::background);
+    const auto sheet2x = guitest::renderComponent(board, 2.0f, Palette::background);
 
     const juce::File file(BRIMTONE_CONTACT_SHEET);
     const auto file2x = file.getSiblingFile(file.getFileNameWithoutExtension() + "-2x.png");
@@ -260,22 +260,22 @@ TEST(ContactSheet, ShowsTheGlassLookAtScaleOneAndTwo)
     {
         const auto& image = scale == 1.0f ? sheet : sheet2x;
         // Unveiled: the lit "tp" LED is teal; veiled: grey, while the bypass LED stays amber.
-        EXPECT_LE(styletest::colourDistance(ledCoreAt(image, 410 + 14, 430 + 13.5f, scale), Palette::signal),
+        EXPECT_LE(guitest::colourDistance(ledCoreAt(image, 410 + 14, 430 + 13.5f, scale), Palette::signal),
                   3);
-        EXPECT_LE(styletest::colourDistance(ledCoreAt(image, 630 + 14, 480 + 182 + 13.5f, scale),
-                                            juce::Colour(0xffa3a7af)),
+        EXPECT_LE(guitest::colourDistance(ledCoreAt(image, 630 + 14, 480 + 182 + 13.5f, scale),
+                                          juce::Colour(0xffa3a7af)),
                   3);
         EXPECT_LE(
-            styletest::colourDistance(ledCoreAt(image, 630 + 140 + 14, 480 + 182 + 15, scale), Palette::warn),
+            guitest::colourDistance(ledCoreAt(image, 630 + 140 + 14, 480 + 182 + 15, scale), Palette::warn),
             3);
-        EXPECT_LE(styletest::colourDistance(ledCoreAt(image, 630 + 13, 480 + 140 + 3 + 14.5f, scale),
-                                            juce::Colour(0xffa3a7af)),
+        EXPECT_LE(guitest::colourDistance(ledCoreAt(image, 630 + 13, 480 + 140 + 3 + 14.5f, scale),
+                                          juce::Colour(0xffa3a7af)),
                   3);
         // Card face and well colour where nothing else is drawn.
-        EXPECT_LE(styletest::colourDistance(styletest::pixelAt(image, 590, 200, scale),
-                                            Palette::panelTop.interpolatedWith(Palette::panelBottom, 0.63f)),
+        EXPECT_LE(guitest::colourDistance(guitest::pixelAt(image, 590, 200, scale),
+                                          Palette::panelTop.interpolatedWith(Palette::panelBottom, 0.63f)),
                   3);
-        EXPECT_LE(styletest::colourDistance(styletest::pixelAt(image, 380, 190, scale), Palette::screen), 2);
+        EXPECT_LE(guitest::colourDistance(guitest::pixelAt(image, 380, 190, scale), Palette::screen), 2);
     }
 }
 } // namespace

@@ -1,16 +1,16 @@
 #include "GlassBrand.h"
 #include "GlassDrawing.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using styletest::colourDistance;
-using styletest::over;
-using styletest::pixelAt;
-using styletest::render;
+using guitest::colourDistance;
+using guitest::over;
+using guitest::pixelAt;
+using guitest::render;
 
 const juce::Colour backdrop{0xff808080};
 
@@ -111,7 +111,7 @@ TEST(DrawLed, UnlitIsTheSameGreyWhateverTheColour)
                       });
     };
     const auto red = draw(juce::Colours::red);
-    EXPECT_TRUE(styletest::imagesEqual(red, draw(Palette::signal)));
+    EXPECT_TRUE(guitest::imagesEqual(red, draw(Palette::signal)));
     EXPECT_LE(colourDistance(pixelAt(red, 10.5f, 10.5f, 2.0f), juce::Colour(0xffb8bcc3)), 1);
 }
 
@@ -152,7 +152,7 @@ TEST(DrawBrandMark, DrawsPictureAndWordmarkInOneColourAndLeavesHighQuality)
 {
     const juce::SharedResourcePointer<glass::Brand> brand;
     juce::Image image(juce::Image::ARGB, 400, 60, true);
-    styletest::ProbeRenderer probe(image);
+    guitest::ProbeRenderer probe(image);
     {
         juce::Graphics g(probe);
         const auto before = g.getClipBounds();
@@ -168,7 +168,7 @@ TEST(DrawBrandMark, DrawsPictureAndWordmarkInOneColourAndLeavesHighQuality)
     // The wordmark starts 0.35 x height to the right and is 0.44 x height high, centred.
     const auto wordLeft = 10 + pictureWidth + 0.35f * 40;
     const auto wordTop = 10 + (40 - 0.44f * 40) / 2;
-    const auto word = styletest::mostOpaqueIn(
+    const auto word = guitest::mostOpaqueIn(
         image, juce::Rectangle<float>(wordLeft, wordTop, 200, 17.6f).toNearestInt(), 1.0f);
     EXPECT_LE(colourDistance(word, Palette::accent), 1);
     EXPECT_EQ(pixelAt(image, wordLeft - 3, 30).getAlpha(), 0) << "a gap between picture and wordmark";
@@ -184,7 +184,7 @@ TEST(DrawBrandMark, DrawsPictureAndWordmarkInOneColourAndLeavesHighQuality)
 TEST(DrawingHelpers, LeaveTheCallersClipAsItWas)
 {
     juce::Image image(juce::Image::ARGB, 200, 120, true);
-    styletest::ProbeRenderer probe(image);
+    guitest::ProbeRenderer probe(image);
     juce::Graphics g(probe);
     g.reduceClipRegion(5, 5, 150, 100);
     const auto before = g.getClipBounds();

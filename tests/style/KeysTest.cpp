@@ -1,13 +1,13 @@
 #include "GlassLookAndFeel.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using styletest::colourDistance;
-using styletest::pixelAt;
+using guitest::colourDistance;
+using guitest::pixelAt;
 
 const juce::Colour backdrop{0xff808080};
 const juce::Colour ledGrey{0xffa3a7af};
@@ -29,7 +29,7 @@ protected:
         return button;
     }
 
-    juce::Image draw(juce::Component& c) { return styletest::renderComponent(c, scale, backdrop); }
+    juce::Image draw(juce::Component& c) { return guitest::renderComponent(c, scale, backdrop); }
 
     // A point of the LED's core clear of its specular dot.
     static juce::Point<float> ledCore(float centreX, float centreY)
@@ -129,10 +129,10 @@ TEST_F(Keys, BypassLabelTurnsAmberWhileOn)
 {
     auto toggle = make<juce::ToggleButton>("BYPASS", "bypass", 120, 30);
     const juce::Rectangle<int> label(26, 5, 80, 20);
-    const auto off = styletest::brightestIn(draw(*toggle), label, scale);
+    const auto off = guitest::brightestIn(draw(*toggle), label, scale);
     EXPECT_LE(colourDistance(off, Palette::text), 12);
     toggle->setToggleState(true, juce::dontSendNotification);
-    const auto on = styletest::brightestIn(draw(*toggle), label, scale);
+    const auto on = guitest::brightestIn(draw(*toggle), label, scale);
     EXPECT_LE(colourDistance(on, Palette::warn), 12);
 }
 
@@ -172,9 +172,9 @@ TEST_F(Keys, TagSitsOnTheRightAndLightensWhenOn)
     EXPECT_GT(off.getPixelAt(152 * 4, 14 * 4).getRed(), 0xd8) << "10 pixels of margin on the right";
 
     key->getProperties().set("on", 1.0);
-    const auto lit = styletest::brightestIn(draw(*key), tagArea, scale);
+    const auto lit = guitest::brightestIn(draw(*key), tagArea, scale);
     const auto face = juce::Colour(0xff23262c).interpolatedWith(juce::Colour(0xff2e3138), 0.5f);
-    EXPECT_LE(colourDistance(lit, styletest::over(Palette::accentLight.withAlpha(0.8f), face)), 14);
+    EXPECT_LE(colourDistance(lit, guitest::over(Palette::accentLight.withAlpha(0.8f), face)), 14);
 }
 
 TEST_F(Keys, NarrowKeyDrawsNoTextNorTag)
@@ -182,7 +182,7 @@ TEST_F(Keys, NarrowKeyDrawsNoTextNorTag)
     auto plain = make<juce::TextButton>("", "", 34, 30);
     auto labelled = make<juce::TextButton>("Crisp", "", 34, 30);
     labelled->getProperties().set("tag", "x");
-    EXPECT_TRUE(styletest::imagesEqual(draw(*plain), draw(*labelled)));
+    EXPECT_TRUE(guitest::imagesEqual(draw(*plain), draw(*labelled)));
 }
 
 struct IconCase
@@ -217,19 +217,19 @@ TEST_F(Keys, AnyOtherIconDrawsTheRedoArrow)
     redo->getProperties().set("icon", "redo");
     auto other = make<juce::TextButton>("", "header", 40, 30);
     other->getProperties().set("icon", "forward");
-    EXPECT_TRUE(styletest::imagesEqual(draw(*redo), draw(*other)));
+    EXPECT_TRUE(guitest::imagesEqual(draw(*redo), draw(*other)));
 }
 
 TEST_F(Keys, DisabledHeaderKeyDimsItsIcon)
 {
     auto key = make<juce::TextButton>("", "header", 40, 30);
     key->getProperties().set("icon", "undo");
-    const auto enabled = styletest::brightestIn(draw(*key), {10, 5, 20, 20}, scale);
+    const auto enabled = guitest::brightestIn(draw(*key), {10, 5, 20, 20}, scale);
     EXPECT_LE(colourDistance(enabled, Palette::text), 4);
     key->setEnabled(false);
-    const auto disabled = styletest::brightestIn(draw(*key), {10, 5, 20, 20}, scale);
+    const auto disabled = guitest::brightestIn(draw(*key), {10, 5, 20, 20}, scale);
     const auto face = juce::Colour(0xff272a30).interpolatedWith(juce::Colour(0xff1a1c21), 0.5f);
-    EXPECT_LE(colourDistance(disabled, styletest::over(Palette::textMuted.withAlpha(0.6f), face)), 6);
+    EXPECT_LE(colourDistance(disabled, guitest::over(Palette::textMuted.withAlpha(0.6f), face)), 6);
 }
 
 TEST_F(Keys, LongPresetNameStaysInsideItsMargins)

@@ -1,14 +1,14 @@
 #include "GlassKnob.h"
 #include "GlassLookAndFeel.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using styletest::colourDistance;
-using styletest::pixelAt;
+using guitest::colourDistance;
+using guitest::pixelAt;
 
 const juce::Colour backdrop{0xff808080};
 const juce::Colour ledGrey{0xffa3a7af};
@@ -93,22 +93,16 @@ TEST(GlassKnob, HoverFadesOutWhileTheMouseIsElsewhere)
     EXPECT_EQ(knob.hoverAmount, 0.0f);
 }
 
-juce::MouseEvent mouseEvent(GlassKnob& knob, juce::Point<float> position, juce::Point<float> downAt,
-                            juce::ModifierKeys mods, bool dragged)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position,
-                            mods.withFlags(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
-                            0.0f, &knob, &knob, now, downAt, now, 1, dragged);
-}
-
 double dragUp(GlassKnob& knob, float pixels, juce::ModifierKeys atPress)
 {
     const auto before = knob.getValue();
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
     const juce::Point<float> start(50.0f, 200.0f);
-    knob.mouseDown(mouseEvent(knob, start, start, atPress, false));
-    knob.mouseDrag(mouseEvent(knob, start.translated(0, -pixels), start, {}, true));
-    knob.mouseUp(mouseEvent(knob, start.translated(0, -pixels), start, {}, true));
+    const auto end = start.translated(0, -pixels);
+    knob.mouseDown(
+        guitest::mouseAt(knob, start, atPress.withFlags(juce::ModifierKeys::leftButtonModifier), 1, start));
+    knob.mouseDrag(guitest::mouseAt(knob, end, left, 1, start, true));
+    knob.mouseUp(guitest::mouseAt(knob, end, left, 1, start, true));
     return knob.getValue() - before;
 }
 
@@ -136,7 +130,7 @@ protected:
 
     juce::Image draw(juce::Slider& slider, float sliderPos = 0.0f)
     {
-        return styletest::render(
+        return guitest::render(
             size, size, scale,
             [&](juce::Graphics& g)
             { lookAndFeel.drawRotarySlider(g, 0, 0, size, size, sliderPos, startAngle, endAngle, slider); },

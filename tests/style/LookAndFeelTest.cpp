@@ -1,6 +1,6 @@
 #include "GlassLookAndFeel.h"
+#include "GuiTestKit.h"
 #include "Palette.h"
-#include "StyleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -170,21 +170,19 @@ TEST_F(Tooltip, FitsALongTipIntoFourLines)
         "or type a value. It applies to every curve and to both channels alike, and it is "
         "saved with the session and with every preset you store.";
     const auto box = bounds({100, 100}, {0, 0, 1000, 800}, tip);
-    const auto image = styletest::render(
-        box.getWidth(), box.getHeight(), 1.0f,
-        [&](juce::Graphics& g) { lookAndFeel.drawTooltip(g, tip, box.getWidth(), box.getHeight()); });
+    const auto image = guitest::render(box.getWidth(), box.getHeight(), 1.0f,
+                                       [&](juce::Graphics& g)
+                                       { lookAndFeel.drawTooltip(g, tip, box.getWidth(), box.getHeight()); });
     EXPECT_GT(box.getHeight(), 4 * 18) << "the layout wraps into more than four lines";
     EXPECT_EQ(textLines(image), 4);
 }
 
 TEST_F(Tooltip, DrawsADarkRoundedBoxWithLightText)
 {
-    const auto image = styletest::render(
+    const auto image = guitest::render(
         220, 40, 2.0f, [&](juce::Graphics& g) { lookAndFeel.drawTooltip(g, "Threshold", 220, 40); });
-    EXPECT_EQ(styletest::pixelAt(image, 0.2f, 0.2f, 2.0f).getAlpha(), 0) << "rounded corner";
-    EXPECT_LE(styletest::colourDistance(styletest::pixelAt(image, 200, 20, 2.0f), juce::Colour(0xf21c1e23)),
-              2);
-    EXPECT_LE(styletest::colourDistance(styletest::brightestIn(image, {10, 6, 80, 28}, 2.0f), Palette::text),
-              6);
+    EXPECT_EQ(guitest::pixelAt(image, 0.2f, 0.2f, 2.0f).getAlpha(), 0) << "rounded corner";
+    EXPECT_LE(guitest::colourDistance(guitest::pixelAt(image, 200, 20, 2.0f), juce::Colour(0xf21c1e23)), 2);
+    EXPECT_LE(guitest::colourDistance(guitest::brightestIn(image, {10, 6, 80, 28}, 2.0f), Palette::text), 6);
 }
 } // namespace

@@ -1,6 +1,6 @@
-#include "StyleTestHelpers.h"
+#include "GuiTestKit.h"
 
-namespace styletest
+namespace guitest
 {
 juce::Image render(int width, int height, float scale, const Painter& paint, juce::Colour background)
 {
@@ -31,6 +31,11 @@ int colourDistance(juce::Colour a, juce::Colour b)
     { return std::abs(static_cast<int>(p) - static_cast<int>(q)); };
     return juce::jmax(d(a.getRed(), b.getRed()), d(a.getGreen(), b.getGreen()), d(a.getBlue(), b.getBlue()),
                       d(a.getAlpha(), b.getAlpha()));
+}
+
+int brightness(juce::Colour c)
+{
+    return c.getRed() + c.getGreen() + c.getBlue();
 }
 
 juce::Colour over(juce::Colour top, juce::Colour bottom)
@@ -74,13 +79,51 @@ juce::Colour bestIn(const juce::Image& image, juce::Rectangle<int> area, float s
 
 juce::Colour brightestIn(const juce::Image& image, juce::Rectangle<int> area, float scale)
 {
-    return bestIn(image, area, scale, [](juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); });
+    return bestIn(image, area, scale, brightness);
 }
 
 juce::Colour mostOpaqueIn(const juce::Image& image, juce::Rectangle<int> area, float scale)
 {
     return bestIn(image, area, scale, [](juce::Colour c) { return static_cast<int>(c.getAlpha()); });
 }
+
+juce::MouseEvent mouseAt(juce::Component& component, juce::Point<float> position,
+                         juce::ModifierKeys modifiers, int clicks, std::optional<juce::Point<float>> downAt,
+                         bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                            juce::MouseInputSource::defaultTiltY, &component, &component, now,
+                            downAt.value_or(position), now, clicks, dragged);
+}
+
+// ---- RepaintCounter
+
+bool RepaintCounter::invalidateAll()
+{
+    ++count;
+    return false;
+}
+
+bool RepaintCounter::invalidate(const juce::Rectangle<int>&)
+{
+    ++count;
+    return false;
+}
+
+RepaintCounter& countRepaints(juce::Component& component)
+{
+    auto* counter = new RepaintCounter;
+    component.setCachedComponentImage(counter);
+    component.setVisible(true);
+    counter->count = 0;
+    return *counter;
+}
+
+// ---- ProbeRenderer
 
 ProbeRenderer::ProbeRenderer(const juce::Image& image)
     : juce::LowLevelGraphicsSoftwareRenderer(image)
@@ -98,4 +141,4 @@ void ProbeRenderer::restoreState()
     --depth;
     juce::LowLevelGraphicsSoftwareRenderer::restoreState();
 }
-} // namespace styletest
+} // namespace guitest

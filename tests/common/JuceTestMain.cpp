@@ -5,9 +5,9 @@
 
 namespace
 {
-// GoogleTest main for GUI tests: the message manager and the desktop exist for the whole run,
-// as in a host.
-class JuceGuiEnvironment : public ::testing::Environment
+// The message manager and the desktop exist for the whole run, as in a host: the parameter
+// state starts timers, the components need the desktop.
+class JuceTestEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
@@ -21,6 +21,6 @@ private:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new JuceGuiEnvironment);
+    ::testing::AddGlobalTestEnvironment(new JuceTestEnvironment);
     return RUN_ALL_TESTS();
 }
