@@ -3,6 +3,7 @@
 #include "DisplayDecibels.h"
 #include "GlassBrand.h"
 #include "GlassDrawing.h"
+#include "GlassEasing.h"
 #include "Palette.h"
 #include "ParameterIds.h"
 
@@ -74,18 +75,6 @@ juce::ColourGradient verticalGradient(juce::Colour colour, float edgeAlpha, floa
                                   bottom, false);
     gradient.addColour(0.5, colour.withAlpha(middleAlpha));
     return gradient;
-}
-
-// Moves shown toward target by a fixed fraction; returns whether it moved.
-bool easeToward(float& shown, float target)
-{
-    if (shown == target)
-        return false;
-
-    shown += (target - shown) * lineEasing;
-    if (std::abs(target - shown) < lineSnapDecibels)
-        shown = target;
-    return true;
 }
 
 struct LineStyle
@@ -247,8 +236,9 @@ void ScopeView::scrollSilenceIn()
 bool ScopeView::easeLines()
 {
     const float ceiling = ceilingValue->load();
-    const bool ceilingMoved = easeToward(shownCeiling, ceiling);
-    const bool thresholdMoved = easeToward(shownThresholdLine, ceiling + thresholdValue->load());
+    const bool ceilingMoved = glass::easeShown(shownCeiling, ceiling, lineEasing, lineSnapDecibels);
+    const bool thresholdMoved =
+        glass::easeShown(shownThresholdLine, ceiling + thresholdValue->load(), lineEasing, lineSnapDecibels);
     return ceilingMoved || thresholdMoved;
 }
 

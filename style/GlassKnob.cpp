@@ -1,5 +1,7 @@
 #include "GlassKnob.h"
 
+#include "GlassEasing.h"
+
 GlassKnob::GlassKnob()
 {
     setSliderStyle(juce::Slider::RotaryVerticalDrag);
@@ -20,20 +22,14 @@ void GlassKnob::mouseDown(const juce::MouseEvent& event)
     juce::Slider::mouseDown(event);
 }
 
-float GlassKnob::easeTowards(float value, float target, float fraction, float snap)
-{
-    value += (target - value) * fraction;
-    return std::abs(target - value) < snap ? target : value;
-}
-
 void GlassKnob::timerCallback()
 {
     const auto targetPosition = static_cast<float>(valueToProportionOfLength(getValue()));
     const auto targetHover = isMouseOverOrDragging(false) ? 1.0f : 0.0f;
     const auto previousPosition = shownPosition;
     const auto previousHover = hoverAmount;
-    shownPosition = easeTowards(shownPosition, targetPosition, positionEase, positionSnap);
-    hoverAmount = easeTowards(hoverAmount, targetHover, hoverEase, hoverSnap);
+    shownPosition = glass::easeTowards(shownPosition, targetPosition, positionEase, positionSnap);
+    hoverAmount = glass::easeTowards(hoverAmount, targetHover, hoverEase, hoverSnap);
     if (shownPosition != previousPosition || hoverAmount != previousHover)
         repaint();
 }

@@ -24,9 +24,6 @@ public:
     // One animation tick: eases both values and repaints only when either moved.
     void timerCallback() override;
 
-    // Moves value the fraction of the way to target, snapping onto it once within snap.
-    static float easeTowards(float value, float target, float fraction, float snap);
-
     float shownPosition = 0.0f;
     float hoverAmount = 0.0f;
 

@@ -4,9 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The editor's look-and-feel. Variants are picked by component ID ("header", "bypass", "tp")
-// and by the component properties "press", "on", "icon", "centred" and "tag" on keys and
-// "ticks", "bipolar" and "valueFont" on knobs. It holds the shared Brand for its whole life.
+// The editor's look-and-feel. Variants are picked by component ID and by component properties
+// on keys and knobs, named in GlassVocabulary.h. It holds the shared Brand for its whole life.
 class GlassLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

@@ -1,5 +1,6 @@
 #include "GlassDrawing.h"
 #include "GlassLookAndFeel.h"
+#include "GlassVocabulary.h"
 #include "Palette.h"
 
 namespace
@@ -10,7 +11,7 @@ constexpr float capsKerning = 0.06f;
 
 bool isHeaderKey(const juce::Component& c)
 {
-    return c.getComponentID() == "header";
+    return c.getComponentID() == glass::componentId::header;
 }
 
 juce::String textProperty(const juce::Component& c, const char* name)
@@ -76,8 +77,8 @@ void GlassLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& but
     const auto header = isHeaderKey(button);
     const auto toggled = !header && button.getToggleState();
     const auto hover = shouldDrawButtonAsHighlighted && button.isEnabled();
-    const auto press = glass::getFloatProperty(button, "press", toggled || button.isDown());
-    const auto on = glass::getFloatProperty(button, "on", toggled);
+    const auto press = glass::getFloatProperty(button, glass::property::press, toggled || button.isDown());
+    const auto on = glass::getFloatProperty(button, glass::property::on, toggled);
     glass::drawKeyFace(g, button.getLocalBounds().toFloat(), on, press, hover, header);
 }
 
@@ -92,10 +93,10 @@ void GlassLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& butto
 void GlassLookAndFeel::drawHeaderKeyText(juce::Graphics& g, juce::TextButton& button)
 {
     const auto bounds = button.getLocalBounds().toFloat();
-    const auto press = glass::getFloatProperty(button, "press", button.isDown());
+    const auto press = glass::getFloatProperty(button, glass::property::press, button.isDown());
     g.setColour(button.isEnabled() ? Palette::text : Palette::textMuted.withAlpha(0.6f));
 
-    const auto icon = textProperty(button, "icon");
+    const auto icon = textProperty(button, glass::property::icon);
     if (icon.isNotEmpty())
     {
         const auto face = darkFace(bounds, press);
@@ -116,13 +117,13 @@ void GlassLookAndFeel::drawChoiceKeyText(juce::Graphics& g, juce::TextButton& bu
 {
     const auto bounds = button.getLocalBounds().toFloat();
     const auto toggled = button.getToggleState();
-    const auto on = glass::getFloatProperty(button, "on", toggled);
-    const auto press = glass::getFloatProperty(button, "press", toggled || button.isDown());
+    const auto on = glass::getFloatProperty(button, glass::property::on, toggled);
+    const auto press = glass::getFloatProperty(button, glass::property::press, toggled || button.isDown());
     const auto face = faceBoundsForPress(bounds, press);
     const auto textColour = Palette::panelText.interpolatedWith(juce::Colour(0xffe9e6ff), on);
     g.setFont(glass::font(14.0f, true));
 
-    if (static_cast<bool>(button.getProperties()["centred"]))
+    if (static_cast<bool>(button.getProperties()[glass::property::centred]))
     {
         g.setColour(textColour);
         g.drawText(button.getButtonText(), face, juce::Justification::centred, false);
@@ -137,7 +138,8 @@ void GlassLookAndFeel::drawChoiceKeyText(juce::Graphics& g, juce::TextButton& bu
 
     g.setFont(glass::font(13.0f, false));
     g.setColour(Palette::panelMuted.interpolatedWith(Palette::accentLight.withAlpha(0.8f), on));
-    g.drawText(textProperty(button, "tag"), textArea, juce::Justification::centredRight, false);
+    g.drawText(textProperty(button, glass::property::tag), textArea, juce::Justification::centredRight,
+               false);
 }
 
 void GlassLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
@@ -145,10 +147,12 @@ void GlassLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& b
 {
     const auto bounds = button.getLocalBounds().toFloat();
     const auto toggled = button.getToggleState();
-    const auto bypass = button.getComponentID() == "bypass";
-    const auto press = glass::getFloatProperty(button, "press", button.isDown());
+    const auto bypass = button.getComponentID() == glass::componentId::bypass;
+    const auto press = glass::getFloatProperty(button, glass::property::press, button.isDown());
 
-    auto led = bypass ? Palette::warn : (button.getComponentID() == "tp" ? Palette::signal : Palette::accent);
+    auto led = bypass ? Palette::warn
+                      : (button.getComponentID() == glass::componentId::truePeak ? Palette::signal
+                                                                                 : Palette::accent);
     juce::Rectangle<float> face;
     if (bypass)
     {

@@ -1,6 +1,7 @@
 #include "GlassDrawing.h"
 #include "GlassKnob.h"
 #include "GlassLookAndFeel.h"
+#include "GlassVocabulary.h"
 #include "Palette.h"
 
 namespace
@@ -45,8 +46,8 @@ void GlassLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wid
     const auto* knob = dynamic_cast<const GlassKnob*>(&slider);
     const auto position = knob != nullptr ? knob->shownPosition : sliderPosProportional;
     const auto hover = knob != nullptr ? knob->hoverAmount : 0.0f;
-    const auto ticks = static_cast<int>(slider.getProperties()["ticks"]);
-    const auto bipolar = static_cast<bool>(slider.getProperties()["bipolar"]);
+    const auto ticks = static_cast<int>(slider.getProperties()[glass::property::ticks]);
+    const auto bipolar = static_cast<bool>(slider.getProperties()[glass::property::bipolar]);
 
     const juce::Point<float> centre(static_cast<float>(x) + static_cast<float>(width) * 0.5f,
                                     static_cast<float>(y) + static_cast<float>(height) * 0.5f);
@@ -154,8 +155,8 @@ void GlassLookAndFeel::drawKnobPointer(juce::Graphics& g, juce::Point<float> cen
 juce::Label* GlassLookAndFeel::createSliderTextBox(juce::Slider& slider)
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox(slider);
-    const auto height =
-        static_cast<float>(slider.getProperties().getWithDefault("valueFont", defaultValueFontHeight));
+    const auto height = static_cast<float>(
+        slider.getProperties().getWithDefault(glass::property::valueFont, defaultValueFontHeight));
     label->setFont(glass::font(height, true));
     label->setJustificationType(juce::Justification::centred);
     return label;

@@ -1,6 +1,7 @@
 #include "GlassDrawing.h"
 #include "GlassKnob.h"
 #include "GlassLookAndFeel.h"
+#include "GlassVocabulary.h"
 #include "GuiTestKit.h"
 #include "Palette.h"
 
@@ -133,18 +134,22 @@ private:
         auto x = 640;
         for (const auto* icon : icons)
         {
-            add<juce::TextButton>(*this, "", "header", {x, 70, 36, 30}).getProperties().set("icon", icon);
+            add<juce::TextButton>(*this, "", glass::componentId::header, {x, 70, 36, 30})
+                .getProperties()
+                .set(glass::property::icon, icon);
             x += 42;
         }
-        add<juce::TextButton>(*this, "", "header", {x, 70, 36, 30}).getProperties().set("icon", "undo");
+        add<juce::TextButton>(*this, "", glass::componentId::header, {x, 70, 36, 30})
+            .getProperties()
+            .set(glass::property::icon, "undo");
         buttons.getLast()->setEnabled(false);
-        add<juce::TextButton>(*this, "Warm Master Bus", "header", {640, 110, 200, 30});
-        add<juce::TextButton>(*this, "A rather long preset name that cannot fit", "header",
+        add<juce::TextButton>(*this, "Warm Master Bus", glass::componentId::header, {640, 110, 200, 30});
+        add<juce::TextButton>(*this, "A rather long preset name that cannot fit", glass::componentId::header,
                               {850, 110, 140, 30});
-        add<juce::TextButton>(*this, "PRESETS", "header", {640, 150, 90, 30});
-        add<juce::TextButton>(*this, "SLOT A", "header", {740, 150, 80, 30})
+        add<juce::TextButton>(*this, "PRESETS", glass::componentId::header, {640, 150, 90, 30});
+        add<juce::TextButton>(*this, "SLOT A", glass::componentId::header, {740, 150, 80, 30})
             .setState(juce::Button::buttonDown);
-        add<juce::TextButton>(*this, "A > B", "header", {830, 150, 70, 30})
+        add<juce::TextButton>(*this, "A > B", glass::componentId::header, {830, 150, 70, 30})
             .setState(juce::Button::buttonOver);
     }
 
@@ -155,12 +160,12 @@ private:
         for (int i = 0; i < 5; ++i)
         {
             auto& key = add<juce::TextButton>(*this, names[i], "", {30, 345 + i * 38, 160, 32});
-            key.getProperties().set("tag", tags[i]);
+            key.getProperties().set(glass::property::tag, tags[i]);
             key.setToggleState(i == 1, juce::dontSendNotification);
             if (i == 3)
             {
-                key.getProperties().set("on", 0.5);
-                key.getProperties().set("press", 0.5);
+                key.getProperties().set(glass::property::on, 0.5);
+                key.getProperties().set(glass::property::press, 0.5);
             }
             if (i == 4)
                 key.setState(juce::Button::buttonOver);
@@ -169,10 +174,12 @@ private:
         for (int i = 0; i < 4; ++i)
         {
             auto& key = add<juce::TextButton>(*this, factors[i], "", {210 + i * 56, 345, 50, 32});
-            key.getProperties().set("centred", true);
+            key.getProperties().set(glass::property::centred, true);
             key.setToggleState(i == 2, juce::dontSendNotification);
         }
-        add<juce::TextButton>(*this, "Narrow", "", {210, 385, 30, 32}).getProperties().set("tag", "x");
+        add<juce::TextButton>(*this, "Narrow", "", {210, 385, 30, 32})
+            .getProperties()
+            .set(glass::property::tag, "x");
     }
 
     void addSwitches()
@@ -180,10 +187,10 @@ private:
         add<juce::ToggleButton>(*this, "SOFT", "", {210, 430, 100, 30})
             .setToggleState(true, juce::dontSendNotification);
         add<juce::ToggleButton>(*this, "DC", "", {320, 430, 80, 30});
-        add<juce::ToggleButton>(*this, "TRUE PEAK", "tp", {410, 430, 130, 30})
+        add<juce::ToggleButton>(*this, "TRUE PEAK", glass::componentId::truePeak, {410, 430, 130, 30})
             .setToggleState(true, juce::dontSendNotification);
-        add<juce::ToggleButton>(*this, "BYPASS", "bypass", {210, 470, 110, 30});
-        add<juce::ToggleButton>(*this, "BYPASS", "bypass", {330, 470, 110, 30})
+        add<juce::ToggleButton>(*this, "BYPASS", glass::componentId::bypass, {210, 470, 110, 30});
+        add<juce::ToggleButton>(*this, "BYPASS", glass::componentId::bypass, {330, 470, 110, 30})
             .setToggleState(true, juce::dontSendNotification);
         add<juce::ToggleButton>(*this, "SOFT", "", {450, 470, 100, 30}).setState(juce::Button::buttonDown);
     }
@@ -195,8 +202,8 @@ private:
         knob.setRotaryParameters(-0.75f * pi, 0.75f * pi, true);
         knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, bounds.getWidth(), 20);
         knob.setRange(bipolar ? -1.0 : 0.0, 1.0);
-        knob.getProperties().set("ticks", ticks);
-        knob.getProperties().set("bipolar", bipolar);
+        knob.getProperties().set(glass::property::ticks, ticks);
+        knob.getProperties().set(glass::property::bipolar, bipolar);
         knob.setBounds(bounds);
         parent.addAndMakeVisible(knob);
         knob.setValue(value, juce::dontSendNotification);
@@ -210,23 +217,27 @@ private:
         addKnob(*this, {640, 200, 110, 130}, 0.0, 0, false, 0.0f);
         addKnob(*this, {760, 200, 110, 130}, 0.35, 25, false, 0.0f);
         addKnob(*this, {880, 200, 110, 130}, 1.0, 11, false, 1.0f);
-        addKnob(*this, {640, 330, 110, 130}, 0.5, 25, true, 0.0f).getProperties().set("bipolar", true);
+        addKnob(*this, {640, 330, 110, 130}, 0.5, 25, true, 0.0f)
+            .getProperties()
+            .set(glass::property::bipolar, true);
         addKnob(*this, {760, 330, 110, 130}, 0.15, 11, false, 0.6f);
     }
 
     void addGreyedControls()
     {
         addKnob(greyPanel, {0, 0, 110, 130}, 0.0, 11, true, 0.0f);
-        addKnob(greyPanel, {120, 0, 110, 130}, -0.6, 25, true, 1.0f).getProperties().set("valueFont", 18.0);
+        addKnob(greyPanel, {120, 0, 110, 130}, -0.6, 25, true, 1.0f)
+            .getProperties()
+            .set(glass::property::valueFont, 18.0);
         addKnob(greyPanel, {240, 0, 110, 130}, 0.7, 11, false, 0.0f);
         auto& lit = add<juce::TextButton>(greyPanel, "Silk", "", {0, 140, 160, 32});
-        lit.getProperties().set("tag", "soft");
+        lit.getProperties().set(glass::property::tag, "soft");
         lit.setToggleState(true, juce::dontSendNotification);
         add<juce::ToggleButton>(greyPanel, "SOFT", "", {170, 141, 100, 30})
             .setToggleState(true, juce::dontSendNotification);
-        add<juce::ToggleButton>(greyPanel, "TRUE PEAK", "tp", {0, 182, 130, 30})
+        add<juce::ToggleButton>(greyPanel, "TRUE PEAK", glass::componentId::truePeak, {0, 182, 130, 30})
             .setToggleState(true, juce::dontSendNotification);
-        add<juce::ToggleButton>(greyPanel, "BYPASS", "bypass", {140, 182, 110, 30})
+        add<juce::ToggleButton>(greyPanel, "BYPASS", glass::componentId::bypass, {140, 182, 110, 30})
             .setToggleState(true, juce::dontSendNotification);
     }
 

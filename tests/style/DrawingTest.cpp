@@ -1,5 +1,6 @@
 #include "GlassBrand.h"
 #include "GlassDrawing.h"
+#include "GlassVocabulary.h"
 #include "GuiTestKit.h"
 #include "Palette.h"
 
@@ -269,9 +270,15 @@ struct PropertyCase
 TEST(GetFloatProperty, ReadsVarsAndFallsBack)
 {
     const PropertyCase cases[] = {
-        {"missing", {}, true, 1.0f},   {"missing", {}, false, 0.0f}, {"press", 0.25, true, 0.25f},
-        {"press", 0.25, false, 0.25f}, {"on", true, false, 1.0f},    {"on", false, true, 0.0f},
-        {"ticks", 3, false, 3.0f},     {"text", "0.5", true, 0.5f},  {"text", "none", true, 0.0f},
+        {"missing", {}, true, 1.0f},
+        {"missing", {}, false, 0.0f},
+        {glass::property::press, 0.25, true, 0.25f},
+        {glass::property::press, 0.25, false, 0.25f},
+        {glass::property::on, true, false, 1.0f},
+        {glass::property::on, false, true, 0.0f},
+        {glass::property::ticks, 3, false, 3.0f},
+        {"text", "0.5", true, 0.5f},
+        {"text", "none", true, 0.0f},
     };
     for (const auto& c : cases)
     {

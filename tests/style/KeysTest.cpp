@@ -1,4 +1,5 @@
 #include "GlassLookAndFeel.h"
+#include "GlassVocabulary.h"
 #include "GuiTestKit.h"
 #include "Palette.h"
 
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(Keys, HeaderKeyIsDarkWithoutLedAndPressedOnlyWhileDown)
 {
-    auto key = make<juce::TextButton>("SLOT A", "header");
+    auto key = make<juce::TextButton>("SLOT A", glass::componentId::header);
     key->setToggleState(true, juce::dontSendNotification);
     const auto up = draw(*key);
     EXPECT_LT(at(up, ledCore(13, 15)).getRed(), 0x30) << "no LED on a header key";
@@ -82,8 +83,8 @@ TEST_F(Keys, ChoiceLedGreysWithAccentAmount)
 TEST_F(Keys, ChoiceLedFollowsTheToggleWhileTheFaceFollowsOn)
 {
     auto key = make<juce::TextButton>("Warm", "");
-    key->getProperties().set("on", 1.0);
-    key->getProperties().set("press", 0.0);
+    key->getProperties().set(glass::property::on, 1.0);
+    key->getProperties().set(glass::property::press, 0.0);
     const auto image = draw(*key);
     EXPECT_LE(colourDistance(pixelAt(image, 13, 13.5f, scale), unlitLed), 2) << "not toggled: LED unlit";
     EXPECT_LT(pixelAt(image, 100, 14, scale).getRed(), 0x40) << "but the face is lit";
@@ -99,16 +100,19 @@ struct SwitchCase
 TEST_F(Keys, SwitchLedColoursAndGreying)
 {
     const SwitchCase cases[] = {
-        {"", 1.0f, Palette::accent},     {"", 0.0f, ledGrey},
-        {"tp", 1.0f, Palette::signal},   {"tp", 0.0f, ledGrey},
-        {"bypass", 1.0f, Palette::warn}, {"bypass", 0.0f, Palette::warn},
+        {"", 1.0f, Palette::accent},
+        {"", 0.0f, ledGrey},
+        {glass::componentId::truePeak, 1.0f, Palette::signal},
+        {glass::componentId::truePeak, 0.0f, ledGrey},
+        {glass::componentId::bypass, 1.0f, Palette::warn},
+        {glass::componentId::bypass, 0.0f, Palette::warn},
     };
     for (const auto& c : cases)
     {
         auto toggle = make<juce::ToggleButton>("SOFT", c.id, 120, 30);
         toggle->setToggleState(true, juce::dontSendNotification);
         lookAndFeel.accentAmount = c.accentAmount;
-        const auto centreY = juce::String(c.id) == "bypass" ? 15.0f : 27 / 2.0f;
+        const auto centreY = juce::String(c.id) == glass::componentId::bypass ? 15.0f : 27 / 2.0f;
         EXPECT_LE(colourDistance(at(draw(*toggle), ledCore(14, centreY)), c.led), 2)
             << "'" << c.id << "' at accent " << c.accentAmount;
     }
@@ -117,7 +121,7 @@ TEST_F(Keys, SwitchLedColoursAndGreying)
 TEST_F(Keys, SwitchLightsItsLedAtOnceAndIgnoresOn)
 {
     auto toggle = make<juce::ToggleButton>("DC", "", 120, 30);
-    toggle->getProperties().set("on", 1.0);
+    toggle->getProperties().set(glass::property::on, 1.0);
     EXPECT_LE(colourDistance(pixelAt(draw(*toggle), 14, 13.5f, scale), unlitLed), 2);
     toggle->setToggleState(true, juce::dontSendNotification);
     const auto image = draw(*toggle);
@@ -127,7 +131,7 @@ TEST_F(Keys, SwitchLightsItsLedAtOnceAndIgnoresOn)
 
 TEST_F(Keys, BypassLabelTurnsAmberWhileOn)
 {
-    auto toggle = make<juce::ToggleButton>("BYPASS", "bypass", 120, 30);
+    auto toggle = make<juce::ToggleButton>("BYPASS", glass::componentId::bypass, 120, 30);
     const juce::Rectangle<int> label(26, 5, 80, 20);
     const auto off = guitest::brightestIn(draw(*toggle), label, scale);
     EXPECT_LE(colourDistance(off, Palette::text), 12);
@@ -139,7 +143,7 @@ TEST_F(Keys, BypassLabelTurnsAmberWhileOn)
 TEST_F(Keys, CentredKeyHasNoLedAndCentredText)
 {
     auto key = make<juce::TextButton>("4x", "", 60, 30);
-    key->getProperties().set("centred", true);
+    key->getProperties().set(glass::property::centred, true);
     const auto image = draw(*key);
     EXPECT_GT(at(image, ledCore(13, 13.5f)).getRed(), 0xd8) << "plain face where an LED would be";
     // The text's darkest ink sits around the middle of the key.
@@ -158,9 +162,9 @@ TEST_F(Keys, CentredKeyHasNoLedAndCentredText)
 TEST_F(Keys, TagSitsOnTheRightAndLightensWhenOn)
 {
     auto key = make<juce::TextButton>("Fruity", "", 160, 30);
-    key->getProperties().set("tag", "hard");
-    key->getProperties().set("on", 0.0);
-    key->getProperties().set("press", 0.0);
+    key->getProperties().set(glass::property::tag, "hard");
+    key->getProperties().set(glass::property::on, 0.0);
+    key->getProperties().set(glass::property::press, 0.0);
     const auto off = draw(*key);
     const juce::Rectangle<int> tagArea(110, 4, 40, 20);
     auto darkest = juce::Colours::white;
@@ -171,7 +175,7 @@ TEST_F(Keys, TagSitsOnTheRightAndLightensWhenOn)
     EXPECT_LE(colourDistance(darkest, Palette::panelMuted), 14) << "unlit tag text";
     EXPECT_GT(off.getPixelAt(152 * 4, 14 * 4).getRed(), 0xd8) << "10 pixels of margin on the right";
 
-    key->getProperties().set("on", 1.0);
+    key->getProperties().set(glass::property::on, 1.0);
     const auto lit = guitest::brightestIn(draw(*key), tagArea, scale);
     const auto face = juce::Colour(0xff23262c).interpolatedWith(juce::Colour(0xff2e3138), 0.5f);
     EXPECT_LE(colourDistance(lit, guitest::over(Palette::accentLight.withAlpha(0.8f), face)), 14);
@@ -181,7 +185,7 @@ TEST_F(Keys, NarrowKeyDrawsNoTextNorTag)
 {
     auto plain = make<juce::TextButton>("", "", 34, 30);
     auto labelled = make<juce::TextButton>("Crisp", "", 34, 30);
-    labelled->getProperties().set("tag", "x");
+    labelled->getProperties().set(glass::property::tag, "x");
     EXPECT_TRUE(guitest::imagesEqual(draw(*plain), draw(*labelled)));
 }
 
@@ -203,8 +207,8 @@ TEST_F(Keys, HeaderIconsPointTheRightWay)
     };
     for (const auto& c : cases)
     {
-        auto key = make<juce::TextButton>("ignored", "header", 40, 30);
-        key->getProperties().set("icon", c.icon);
+        auto key = make<juce::TextButton>("ignored", glass::componentId::header, 40, 30);
+        key->getProperties().set(glass::property::icon, c.icon);
         const auto image = draw(*key);
         EXPECT_GT(at(image, c.inked).getRed(), 0xa0) << c.icon;
         EXPECT_LT(at(image, c.clear).getRed(), 0x40) << c.icon;
@@ -213,17 +217,17 @@ TEST_F(Keys, HeaderIconsPointTheRightWay)
 
 TEST_F(Keys, AnyOtherIconDrawsTheRedoArrow)
 {
-    auto redo = make<juce::TextButton>("", "header", 40, 30);
-    redo->getProperties().set("icon", "redo");
-    auto other = make<juce::TextButton>("", "header", 40, 30);
-    other->getProperties().set("icon", "forward");
+    auto redo = make<juce::TextButton>("", glass::componentId::header, 40, 30);
+    redo->getProperties().set(glass::property::icon, "redo");
+    auto other = make<juce::TextButton>("", glass::componentId::header, 40, 30);
+    other->getProperties().set(glass::property::icon, "forward");
     EXPECT_TRUE(guitest::imagesEqual(draw(*redo), draw(*other)));
 }
 
 TEST_F(Keys, DisabledHeaderKeyDimsItsIcon)
 {
-    auto key = make<juce::TextButton>("", "header", 40, 30);
-    key->getProperties().set("icon", "undo");
+    auto key = make<juce::TextButton>("", glass::componentId::header, 40, 30);
+    key->getProperties().set(glass::property::icon, "undo");
     const auto enabled = guitest::brightestIn(draw(*key), {10, 5, 20, 20}, scale);
     EXPECT_LE(colourDistance(enabled, Palette::text), 4);
     key->setEnabled(false);
@@ -234,7 +238,8 @@ TEST_F(Keys, DisabledHeaderKeyDimsItsIcon)
 
 TEST_F(Keys, LongPresetNameStaysInsideItsMargins)
 {
-    auto key = make<juce::TextButton>("A rather long preset name that will not fit", "header", 120, 30);
+    auto key = make<juce::TextButton>("A rather long preset name that will not fit",
+                                      glass::componentId::header, 120, 30);
     const auto image = draw(*key);
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)

@@ -1,5 +1,7 @@
+#include "GlassEasing.h"
 #include "GlassKnob.h"
 #include "GlassLookAndFeel.h"
+#include "GlassVocabulary.h"
 #include "GuiTestKit.h"
 #include "Palette.h"
 
@@ -30,7 +32,7 @@ int easingTicks(float from, float to, float fraction, float snap)
     auto value = from;
     for (int tick = 1; tick <= 1000; ++tick)
     {
-        value = GlassKnob::easeTowards(value, to, fraction, snap);
+        value = glass::easeTowards(value, to, fraction, snap);
         if (value == to)
             return tick;
     }
@@ -170,7 +172,7 @@ protected:
 
 TEST_F(KnobDrawing, TicksLightUpToThePositionAndEveryFifthIsDarker)
 {
-    knob.getProperties().set("ticks", 25);
+    knob.getProperties().set(glass::property::ticks, 25);
     knob.shownPosition = 0.5f;
     const auto image = draw(knob);
     for (int i = 0; i < 25; ++i)
@@ -183,7 +185,7 @@ TEST_F(KnobDrawing, TicksLightUpToThePositionAndEveryFifthIsDarker)
 
 TEST_F(KnobDrawing, ElevenTicksMarkFirstMiddleAndLast)
 {
-    knob.getProperties().set("ticks", 11);
+    knob.getProperties().set(glass::property::ticks, 11);
     const auto image = draw(knob);
     EXPECT_LE(colourDistance(tick(image, 0, 11), Palette::accentDeep), 3) << "at position 0 the first is lit";
     for (const auto i : {5, 10})
@@ -196,7 +198,7 @@ TEST_F(KnobDrawing, NoTicksWithoutAPositiveCount)
 {
     for (const auto count : {0, -3})
     {
-        knob.getProperties().set("ticks", count);
+        knob.getProperties().set(glass::property::ticks, count);
         EXPECT_EQ(tick(draw(knob), 5, 11), backdrop) << count;
     }
 }
@@ -217,7 +219,7 @@ TEST_F(KnobDrawing, UnipolarArcStartsAtTheStartAndLeavesADotAtZero)
 
 TEST_F(KnobDrawing, BipolarArcGrowsFromTheMiddle)
 {
-    knob.getProperties().set("bipolar", true);
+    knob.getProperties().set(glass::property::bipolar, true);
     knob.shownPosition = 0.5f;
     const auto centred = draw(knob);
     EXPECT_LE(colourDistance(arcAt(centred, 0.5f), Palette::accent), 3) << "a dot at the middle";
@@ -250,7 +252,7 @@ TEST_F(KnobDrawing, HoverTurnsThePointerDeepVioletAndWidensTheArc)
 TEST_F(KnobDrawing, AccentAmountZeroGreysArcAndTicksButNotTheHoveredPointer)
 {
     lookAndFeel.accentAmount = 0.0f;
-    knob.getProperties().set("ticks", 11);
+    knob.getProperties().set(glass::property::ticks, 11);
     knob.shownPosition = 0.6f;
     knob.hoverAmount = 1.0f;
     const auto image = draw(knob);
@@ -276,7 +278,7 @@ TEST_F(KnobDrawing, ValueBoxIsBoldCentredAtTheValueFontHeight)
     EXPECT_EQ(standard->getJustificationType(), juce::Justification::centred);
     EXPECT_EQ(standard->findColour(juce::Label::textColourId), Palette::panelLabel);
 
-    knob.getProperties().set("valueFont", 18.5);
+    knob.getProperties().set(glass::property::valueFont, 18.5);
     const std::unique_ptr<juce::Label> large(lookAndFeel.createSliderTextBox(knob));
     EXPECT_FLOAT_EQ(large->getFont().getHeight(), 18.5f);
 }
