@@ -256,6 +256,7 @@ void drawOperatingPoint(juce::Graphics& g, const TransferPlot& plot, float envel
 
 CurveView::CurveView(BrimtoneAudioProcessor& processor)
     : processorRef(processor)
+    , meterReader(processor.engine, lagLimit, lagKeep)
 {
     auto& apvts = processorRef.apvts;
     inputGainValue = apvts.getRawParameterValue(ParameterIds::inputGain);
@@ -274,7 +275,6 @@ CurveView::CurveView(BrimtoneAudioProcessor& processor)
     shownMix = mixValue->load();
     shownThreshold = thresholdValue->load();
     curveIndex = curveIndexOf(curveValue->load());
-    readPosition = meterHistory::publishedFrames(processorRef.engine);
 
     setOpaque(false);
     startTimerHz(timerHz);
@@ -309,13 +309,8 @@ bool CurveView::followCurveChoice()
 
 float CurveView::inputPeakSinceLastTick()
 {
-    const auto& engine = processorRef.engine;
-    const auto count = meterHistory::publishedFrames(engine);
-    meterHistory::skipAhead(readPosition, count, lagLimit, lagKeep);
-
     float peak = 0.0f;
-    for (; readPosition != count; ++readPosition)
-        peak = std::max(peak, meterHistory::peakAt(engine.ringInPeak, readPosition));
+    meterReader.readNewFrames([&](const MeterFrame& frame) { peak = std::max(peak, frame.inPeak); });
     return peak;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrimtoneAudioProcessor.h"
-#include "MeterHistoryReading.h"
+#include "MeterHistoryReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,7 +45,7 @@ private:
     float shownMix = 0.0f;
     float shownThreshold = 0.0f;
     int curveIndex = 0;
-    meterHistory::FrameCount readPosition = 0;
+    MeterHistoryReader meterReader;
     float envelope = 0.0f;
     std::array<float, trailLength> trail{};
     int trailIndex = 0;

@@ -82,9 +82,9 @@ void drawMeterBar(juce::Graphics& g, float barX, float centre, float level, floa
 
 MeterView::MeterView(BrimtoneAudioProcessor& processor)
     : processorRef(processor)
+    , meterReader(processor.engine, lagLimit, lagKeep)
 {
     thresholdValue = processorRef.apvts.getRawParameterValue(ParameterIds::threshold);
-    readPosition = meterHistory::publishedFrames(processorRef.engine);
     setOpaque(false);
     startTimerHz(timerHz);
 }
@@ -96,17 +96,14 @@ MeterView::~MeterView()
 
 void MeterView::timerCallback()
 {
-    const auto& engine = processorRef.engine;
-    const auto count = meterHistory::publishedFrames(engine);
-    meterHistory::skipAhead(readPosition, count, lagLimit, lagKeep);
-
     float driven = 0.0f;
     float output = 0.0f;
-    for (; readPosition != count; ++readPosition)
-    {
-        driven = std::max(driven, meterHistory::peakAt(engine.ringDrivePeak, readPosition));
-        output = std::max(output, meterHistory::peakAt(engine.ringOutPeak, readPosition));
-    }
+    meterReader.readNewFrames(
+        [&](const MeterFrame& frame)
+        {
+            driven = std::max(driven, frame.drivePeak);
+            output = std::max(output, frame.outPeak);
+        });
 
     drivenLevel = std::max(drivenLevel * levelFall, driven);
     outputLevel = std::max(outputLevel * levelFall, output);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrimtoneAudioProcessor.h"
-#include "MeterHistoryReading.h"
+#include "MeterHistoryReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,7 +26,7 @@ private:
 
     BrimtoneAudioProcessor& processorRef;
     std::atomic<float>* thresholdValue = nullptr;
-    meterHistory::FrameCount readPosition = 0;
+    MeterHistoryReader meterReader;
     float drivenLevel = 0.0f;
     float outputLevel = 0.0f;
     float drivenHold = 0.0f;

@@ -87,6 +87,7 @@ struct LineStyle
 
 ScopeView::ScopeView(BrimtoneAudioProcessor& processor)
     : processorRef(processor)
+    , meterReader(processor.engine, lagLimit, lagKeep)
 {
     auto& apvts = processorRef.apvts;
     ceilingValue = apvts.getRawParameterValue(ParameterIds::ceiling);
@@ -97,7 +98,6 @@ ScopeView::ScopeView(BrimtoneAudioProcessor& processor)
 
     shownCeiling = ceilingValue->load();
     shownThresholdLine = shownCeiling + thresholdValue->load();
-    readPosition = meterHistory::publishedFrames(processorRef.engine);
 
     setOpaque(false);
     startTimerHz(timerHz);
@@ -186,12 +186,8 @@ juce::RangedAudioParameter* ScopeView::parameterOfLine(int line) const
 
 void ScopeView::timerCallback()
 {
-    const auto count = meterHistory::publishedFrames(processorRef.engine);
-    meterHistory::skipAhead(readPosition, count, lagLimit, lagKeep);
-
-    if (readPosition != count)
+    if (meterReader.readNewFrames([this](const MeterFrame& frame) { pushColumn(frame); }))
     {
-        consumeFrames(count);
         idleTicks = 0;
         blankColumns = 0;
         dirty = true;
@@ -209,15 +205,6 @@ void ScopeView::timerCallback()
         dirty = false;
         repaint();
     }
-}
-
-void ScopeView::consumeFrames(meterHistory::FrameCount count)
-{
-    const auto& engine = processorRef.engine;
-    for (; readPosition != count; ++readPosition)
-        pushColumn({meterHistory::peakAt(engine.ringInPeak, readPosition),
-                    meterHistory::peakAt(engine.ringDrivePeak, readPosition),
-                    meterHistory::peakAt(engine.ringOutPeak, readPosition)});
 }
 
 void ScopeView::scrollSilenceIn()

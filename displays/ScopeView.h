@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BrimtoneAudioProcessor.h"
-#include "MeterHistoryReading.h"
+#include "MeterHistoryReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,13 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
-// One column of the scope's history: linear peaks copied from one meter frame.
-struct ScopeColumn
-{
-    float inPeak = 0.0f;
-    float drivePeak = 0.0f;
-    float outPeak = 0.0f;
-};
+// One column of the scope's history: the linear peaks of one meter frame.
+using ScopeColumn = MeterFrame;
 
 // The scrolling, mirrored level history: the level going into the clipper (INPUT), the output
 // (OUTPUT), the clipped part between them (CLIPPED), and the THR and CEIL lines, which can be
@@ -51,7 +46,6 @@ private:
     juce::RangedAudioParameter* parameterOfLine(int line) const;
     float decibelsToY(float decibels) const;
     bool isGridColumn(int i) const;
-    void consumeFrames(meterHistory::FrameCount count);
     void scrollSilenceIn();
     bool easeLines();
 
@@ -74,7 +68,7 @@ private:
     std::array<ScopeColumn, numColumns> history{};
     int writeIndex = 0;
     uint32_t columnsWritten = 0;
-    meterHistory::FrameCount readPosition = 0;
+    MeterHistoryReader meterReader;
     int idleTicks = 0;
     int blankColumns = 0;
     bool dirty = true;
