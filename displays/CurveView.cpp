@@ -24,7 +24,6 @@ constexpr float envelopeRise = 0.65f;
 constexpr float envelopeFall = 0.12f;
 constexpr float envelopeSilentBelow = 3e-4f;
 constexpr float trailDotShownAbove = 5e-4f;
-constexpr int lastCurve = 4;
 
 // Both axes span -42 to +6 dB.
 constexpr float plotLowestDecibels = -42.0f;
@@ -41,7 +40,7 @@ float gain(float decibels)
 
 int curveIndexOf(float curveValue)
 {
-    return juce::jlimit(0, lastCurve, juce::roundToInt(curveValue));
+    return juce::jlimit(0, EngineParameters::lastCurve, juce::roundToInt(curveValue));
 }
 
 // Moves shown toward target a quarter of the way, snapping when close; returns whether it moved.
@@ -344,11 +343,12 @@ void CurveView::paint(juce::Graphics& g)
 
     TransferPlot plot{};
     plot.curve = curveIndex;
-    plot.knee = softMode ? softModeKnee(shownThreshold) : shownKnee;
+    const auto clip = clipKneeAndThreshold(softMode, shownKnee, shownThreshold);
+    plot.knee = clip.knee;
     plot.gainDb = shownDrive + shownInputGain;
     plot.ceilingDb = shownCeiling;
     plot.mix = shownMix;
-    plot.thresholdDb = softMode ? 0.0f : shownThreshold;
+    plot.thresholdDb = clip.thresholdDb;
     plot.softMode = softMode;
     plot.shownThreshold = shownThreshold;
     // A view too small for the square gets an empty one rather than a mirrored one.

@@ -39,10 +39,6 @@ constexpr int noLine = 0;
 constexpr int ceilingLine = 1;
 constexpr int thresholdLine = 2;
 
-constexpr float ceilingLowest = -12.0f;
-constexpr float thresholdLowest = -24.0f;
-constexpr float rangeTop = 0.0f;
-
 float gain(float decibels)
 {
     return juce::Decibels::decibelsToGain(decibels);
@@ -278,8 +274,8 @@ void ScopeView::mouseDrag(const juce::MouseEvent& event)
     const float fineness = event.mods.isShiftDown() ? fineDragFactor : 1.0f;
     const float moved = (event.position.y - dragStartY) * direction * decibelsPerPixel * fineness;
 
-    const float lowest = dragLine == ceilingLine ? ceilingLowest : thresholdLowest;
-    const float value = juce::jlimit(lowest, rangeTop, dragStartValue + moved);
+    const auto& range = parameter->getNormalisableRange();
+    const float value = juce::jlimit(range.start, range.end, dragStartValue + moved);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
     repaint();
 }

@@ -106,7 +106,7 @@ void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumCh
 
 void ClipEngine::setOversamplingIndex(int index)
 {
-    index = juce::jlimit(0, 3, index);
+    index = juce::jlimit(0, EngineParameters::lastOversamplingIndex, index);
     if (index == osIndex)
         return;
 
@@ -118,7 +118,7 @@ void ClipEngine::setOversamplingIndex(int index)
 
 void ClipEngine::applyOversamplingIndex(int index)
 {
-    osIndex = juce::jlimit(0, 3, index);
+    osIndex = juce::jlimit(0, EngineParameters::lastOversamplingIndex, index);
 
     if (osIndex > 0)
     {
@@ -163,7 +163,7 @@ void ClipEngine::process(juce::AudioBuffer<float>& buffer, const EngineParameter
     if (n < 1 || total < 1)
         return;
 
-    const int index = juce::jlimit(0, 3, params.osIndex);
+    const int index = juce::jlimit(0, EngineParameters::lastOversamplingIndex, params.osIndex);
     if (index != osIndex)
         applyOversamplingIndex(index);
 

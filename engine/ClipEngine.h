@@ -84,7 +84,7 @@ private:
     using DryDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    std::array<std::unique_ptr<Oversampler>, 3> oversamplers;
+    std::array<std::unique_ptr<Oversampler>, EngineParameters::lastOversamplingIndex> oversamplers;
     DryDelay dryOsDelay;
     DryDelay dryTotalDelay;
     juce::AudioBuffer<float> dryAligned;

@@ -4,6 +4,11 @@
 // Plain data, copied by value; the engine reads it only during that call.
 struct EngineParameters
 {
+    // The choices behind curve ("Fruity", "Silk", "Punch", "Crisp", "Warm") and osIndex
+    // (oversampling off, 2x, 4x, 8x); the engine limits what it is given to them.
+    static constexpr int lastCurve = 4;
+    static constexpr int lastOversamplingIndex = 3;
+
     float inputGainDb = 0.0f;
     float driveDb = 2.0f;
     float knee = 0.218f;

@@ -6,8 +6,6 @@
 namespace
 {
 constexpr const char* stateTreeType = "PARAMS";
-constexpr int lastCurve = 4;
-constexpr int lastOversamplingIndex = 3;
 
 bool isOn(const std::atomic<float>* value)
 {
@@ -95,24 +93,17 @@ void BrimtoneAudioProcessor::updateEngineParameters()
     engineParams.inputGainDb = inputGainValue->load();
     engineParams.driveDb = driveValue->load();
 
-    if (isOn(softModeValue))
-    {
-        engineParams.knee = softModeKnee(thresholdValue->load());
-        engineParams.thresholdDb = 0.0f;
-    }
-    else
-    {
-        engineParams.knee = kneeValue->load();
-        engineParams.thresholdDb = thresholdValue->load();
-    }
+    const auto clip = clipKneeAndThreshold(isOn(softModeValue), kneeValue->load(), thresholdValue->load());
+    engineParams.knee = clip.knee;
+    engineParams.thresholdDb = clip.thresholdDb;
 
-    engineParams.curve = choiceIndex(curveValue, lastCurve);
+    engineParams.curve = choiceIndex(curveValue, EngineParameters::lastCurve);
     engineParams.ceilingDb = ceilingValue->load();
     engineParams.mix = mixValue->load();
     engineParams.dcFilter = isOn(dcFilterValue);
     engineParams.truePeak = isOn(truePeakValue);
     engineParams.bypass = isOn(bypassValue);
-    engineParams.osIndex = choiceIndex(osFactorValue, lastOversamplingIndex);
+    engineParams.osIndex = choiceIndex(osFactorValue, EngineParameters::lastOversamplingIndex);
 }
 
 double BrimtoneAudioProcessor::getTailLengthSeconds() const

@@ -9,3 +9,10 @@ float softModeKnee(float thresholdDb)
     const float gain = juce::Decibels::decibelsToGain(thresholdDb);
     return juce::jlimit(narrowestKnee, widestKnee, 1.0f - gain);
 }
+
+KneeAndThreshold clipKneeAndThreshold(bool softMode, float knee, float thresholdDb)
+{
+    if (softMode)
+        return {softModeKnee(thresholdDb), 0.0f};
+    return {knee, thresholdDb};
+}
