@@ -56,4 +56,28 @@ TEST_F(RealtimeSafety, ProcessBlockAllocatesNothing)
     }
     EXPECT_EQ(allocationCount.load(), 0);
 }
+
+// The host's bypass switching on and off, and the factor changing while it is on.
+TEST_F(RealtimeSafety, HostBypassedBlocksAllocateNothing)
+{
+    processor->prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
+    juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
+    juce::MidiBuffer midi;
+
+    for (const float factor : {3.0f, 0.0f})
+    {
+        setPlain(ParameterIds::osFactor, factor);
+        for (int block = 0; block < 4; ++block)
+        {
+            TestSignal::fill(buffer, block * TestSignal::blockSize);
+            countingAllocations = true;
+            if (block < 3)
+                processor->processBlockBypassed(buffer, midi);
+            else
+                processor->processBlock(buffer, midi);
+            countingAllocations = false;
+        }
+    }
+    EXPECT_EQ(allocationCount.load(), 0);
+}
 } // namespace
