@@ -49,6 +49,7 @@ private:
 
     const ScopeColumn& columnAt(int i) const;
     juce::RangedAudioParameter* parameterOfLine(int line) const;
+    void endDrag();
     float decibelsToY(float decibels) const;
     bool isGridColumn(int i) const;
     void consumeFrames(meterHistory::FrameCount count);
