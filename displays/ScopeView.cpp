@@ -102,6 +102,8 @@ ScopeView::ScopeView(BrimtoneAudioProcessor& processor)
 ScopeView::~ScopeView()
 {
     stopTimer();
+    // A window closed mid-drag must not leave the host holding the parameter in touch mode.
+    endDrag();
 }
 
 juce::Rectangle<float> ScopeView::plotArea() const
@@ -281,6 +283,11 @@ void ScopeView::mouseDrag(const juce::MouseEvent& event)
 }
 
 void ScopeView::mouseUp(const juce::MouseEvent&)
+{
+    endDrag();
+}
+
+void ScopeView::endDrag()
 {
     if (auto* parameter = parameterOfLine(dragLine))
         parameter->endChangeGesture();

@@ -44,6 +44,7 @@ private:
 
     const ScopeColumn& columnAt(int i) const;
     juce::RangedAudioParameter* parameterOfLine(int line) const;
+    void endDrag();
     float decibelsToY(float decibels) const;
     bool isGridColumn(int i) const;
     void scrollSilenceIn();

@@ -1,6 +1,7 @@
 #include "ClipEngine.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -27,13 +28,25 @@ bool approximatelyEqual(float a, float b)
            diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
 }
 
+// A non-finite target would stick in the ramp and, through the DC blocker, in the output: the
+// ramp keeps its previous target instead.
 template <typename Smoother>
 void retarget(Smoother& smoother, float target, bool snap)
 {
+    if (!std::isfinite(target))
+        target = smoother.getTargetValue();
+
     if (snap)
         smoother.setCurrentAndTargetValue(target);
     else if (!approximatelyEqual(target, smoother.getTargetValue()))
         smoother.setTargetValue(target);
+}
+
+// decibelsToGain reads NaN as silence; a level that is no number gives no target at all.
+float gainTarget(float decibels)
+{
+    return std::isfinite(decibels) ? juce::Decibels::decibelsToGain(decibels)
+                                   : std::numeric_limits<float>::quiet_NaN();
 }
 
 // Writes the smoother's next numSamples values; a settled smoother just repeats its target.
@@ -168,10 +181,10 @@ void ClipEngine::process(juce::AudioBuffer<float>& buffer, const EngineParameter
         applyOversamplingIndex(index);
 
     const bool snap = snapSmoothers;
-    retarget(gainSmoother, juce::Decibels::decibelsToGain(params.driveDb + params.inputGainDb), snap);
+    retarget(gainSmoother, gainTarget(params.driveDb + params.inputGainDb), snap);
     retarget(kneeSmoother, params.knee, snap);
-    retarget(ceilingGainSmoother, juce::Decibels::decibelsToGain(params.ceilingDb), snap);
-    retarget(thresholdGainSmoother, juce::Decibels::decibelsToGain(std::min(params.thresholdDb, 0.0f)), snap);
+    retarget(ceilingGainSmoother, gainTarget(params.ceilingDb), snap);
+    retarget(thresholdGainSmoother, gainTarget(std::min(params.thresholdDb, 0.0f)), snap);
     retarget(mixSmoother, params.mix, snap);
     retarget(truePeakSmoother, params.truePeak ? 1.0f : 0.0f, snap);
     retarget(bypassSmoother, params.bypass ? 1.0f : 0.0f, snap);

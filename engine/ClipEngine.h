@@ -18,6 +18,8 @@
 // Latency: totalLatency = osLatency + lookaheadLatency samples (107 at 48 kHz with
 // oversampling off). The bypassed path is delayed by the same amount.
 //
+// Parameters: a non-finite field of EngineParameters leaves its ramp where it was.
+//
 // Real-time: prepare() allocates everything. process() allocates nothing, takes no lock and
 // makes no system call, also when the oversampling factor changes. The meter history is the
 // only state shared with other threads: one writer (process), any number of readers that load

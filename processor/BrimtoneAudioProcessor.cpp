@@ -1,20 +1,31 @@
 #include "BrimtoneAudioProcessor.h"
 
+#include "ParameterDefaults.h"
 #include "ParameterIds.h"
 #include "SoftModeKnee.h"
+
+#include <cmath>
 
 namespace
 {
 constexpr const char* stateTreeType = "PARAMS";
 
-bool isOn(const std::atomic<float>* value)
+// A host can automate NaN or infinity, which would stick in the engine's filters: such a value
+// reads as the parameter's default.
+float plainValue(const std::atomic<float>* value, float defaultValue)
 {
-    return value->load() > 0.5f;
+    const float plain = value->load();
+    return std::isfinite(plain) ? plain : defaultValue;
 }
 
-int choiceIndex(const std::atomic<float>* value, int lastIndex)
+bool isOn(const std::atomic<float>* value, bool defaultValue)
 {
-    return juce::jlimit(0, lastIndex, juce::roundToInt(value->load()));
+    return plainValue(value, defaultValue ? 1.0f : 0.0f) > 0.5f;
+}
+
+int choiceIndex(const std::atomic<float>* value, int defaultIndex, int lastIndex)
+{
+    return juce::jlimit(0, lastIndex, juce::roundToInt(plainValue(value, (float)defaultIndex)));
 }
 } // namespace
 
@@ -68,9 +79,23 @@ void BrimtoneAudioProcessor::releaseResources() {}
 
 void BrimtoneAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processThroughEngine(buffer, false);
+}
+
+// The wrapper calls this instead of processBlock while the host's bypass is on. The host keeps
+// compensating the latency it was told, so the output stays the input delayed by it: the
+// engine fades to its delayed dry signal as for the plug-in's own bypass.
+void BrimtoneAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processThroughEngine(buffer, true);
+}
+
+void BrimtoneAudioProcessor::processThroughEngine(juce::AudioBuffer<float>& buffer, bool hostBypassed)
+{
     juce::ScopedNoDenormals noDenormals;
     clearOutputsWithoutInput(buffer);
     updateEngineParameters();
+    engineParams.bypass = engineParams.bypass || hostBypassed;
     engine.process(buffer, engineParams);
     reportLatencyIfChanged();
 }
@@ -90,20 +115,24 @@ void BrimtoneAudioProcessor::reportLatencyIfChanged()
 
 void BrimtoneAudioProcessor::updateEngineParameters()
 {
-    engineParams.inputGainDb = inputGainValue->load();
-    engineParams.driveDb = driveValue->load();
+    namespace initial = ParameterDefaults;
+    engineParams.inputGainDb = plainValue(inputGainValue, initial::inputGain);
+    engineParams.driveDb = plainValue(driveValue, initial::drive);
 
-    const auto clip = clipKneeAndThreshold(isOn(softModeValue), kneeValue->load(), thresholdValue->load());
+    const auto clip =
+        clipKneeAndThreshold(isOn(softModeValue, initial::softMode), plainValue(kneeValue, initial::knee),
+                             plainValue(thresholdValue, initial::threshold));
     engineParams.knee = clip.knee;
     engineParams.thresholdDb = clip.thresholdDb;
 
-    engineParams.curve = choiceIndex(curveValue, EngineParameters::lastCurve);
-    engineParams.ceilingDb = ceilingValue->load();
-    engineParams.mix = mixValue->load();
-    engineParams.dcFilter = isOn(dcFilterValue);
-    engineParams.truePeak = isOn(truePeakValue);
-    engineParams.bypass = isOn(bypassValue);
-    engineParams.osIndex = choiceIndex(osFactorValue, EngineParameters::lastOversamplingIndex);
+    engineParams.curve = choiceIndex(curveValue, initial::curve, EngineParameters::lastCurve);
+    engineParams.ceilingDb = plainValue(ceilingValue, initial::ceiling);
+    engineParams.mix = plainValue(mixValue, initial::mix);
+    engineParams.dcFilter = isOn(dcFilterValue, initial::dcFilter);
+    engineParams.truePeak = isOn(truePeakValue, initial::truePeak);
+    engineParams.bypass = isOn(bypassValue, initial::bypass);
+    engineParams.osIndex =
+        choiceIndex(osFactorValue, initial::osFactor, EngineParameters::lastOversamplingIndex);
 }
 
 double BrimtoneAudioProcessor::getTailLengthSeconds() const

@@ -11,7 +11,8 @@
 #include <vector>
 
 // The host-facing processor: owns the parameters and the clipping engine, hands each audio
-// block to the engine with a fresh parameter record and reports the engine's latency.
+// block to the engine with a fresh parameter record and reports the engine's latency. The
+// host's bypass runs the engine bypassed, so the reported latency holds in both states.
 class BrimtoneAudioProcessor : public juce::AudioProcessor,
                                public juce::ChangeBroadcaster,
                                public juce::AudioProcessorListener
@@ -27,6 +28,8 @@ public:
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -87,6 +90,7 @@ public:
 
 private:
     static BusesProperties stereoInAndOut();
+    void processThroughEngine(juce::AudioBuffer<float>& buffer, bool hostBypassed);
     void clearOutputsWithoutInput(juce::AudioBuffer<float>& buffer);
     void reportLatencyIfChanged();
 

@@ -1,5 +1,6 @@
 #include "BrimtoneAudioProcessor.h"
 
+#include "ParameterDefaults.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
 
@@ -35,9 +36,10 @@ void addFloat(Layout& layout, const char* id, const char* name, float start, flo
         idOf(id), name, juce::NormalisableRange<float>(start, end, interval), defaultValue, attributes));
 }
 
-void addChoice(Layout& layout, const char* id, const char* name, const juce::StringArray& choices)
+void addChoice(Layout& layout, const char* id, const char* name, const juce::StringArray& choices,
+               int defaultIndex)
 {
-    layout.add(std::make_unique<juce::AudioParameterChoice>(idOf(id), name, choices, 0));
+    layout.add(std::make_unique<juce::AudioParameterChoice>(idOf(id), name, choices, defaultIndex));
 }
 
 void addSwitch(Layout& layout, const char* id, const char* name, bool defaultValue)
@@ -49,18 +51,21 @@ void addSwitch(Layout& layout, const char* id, const char* name, bool defaultVal
 juce::AudioProcessorValueTreeState::ParameterLayout BrimtoneAudioProcessor::createParameterLayout()
 {
     namespace id = ParameterIds;
+    namespace initial = ParameterDefaults;
     Layout layout;
-    addFloat(layout, id::inputGain, "Input Gain", -24.0f, 24.0f, 0.01f, 0.0f, decibelAttributes());
-    addFloat(layout, id::drive, "Drive", 0.0f, 24.0f, 0.01f, 2.0f, decibelAttributes());
-    addFloat(layout, id::knee, "Knee", 0.1f, 1.0f, 0.001f, 0.218f, percentAttributes());
-    addChoice(layout, id::curve, "Curve", {"Fruity", "Silk", "Punch", "Crisp", "Warm"});
-    addFloat(layout, id::ceiling, "Ceiling", -12.0f, 0.0f, 0.01f, 0.0f, decibelAttributes());
-    addFloat(layout, id::mix, "Mix", 0.0f, 1.0f, 0.001f, 1.0f, percentAttributes());
-    addFloat(layout, id::threshold, "Threshold", -24.0f, 0.0f, 0.01f, 0.0f, decibelAttributes());
-    addSwitch(layout, id::softMode, "Soft Mode", false);
-    addSwitch(layout, id::dcFilter, "DC Filter", true);
-    addSwitch(layout, id::truePeak, "True Peak", true);
-    addSwitch(layout, id::bypass, "Bypass", false);
-    addChoice(layout, id::osFactor, "Oversampling", {"Off", "2x", "4x", "8x"});
+    addFloat(layout, id::inputGain, "Input Gain", -24.0f, 24.0f, 0.01f, initial::inputGain,
+             decibelAttributes());
+    addFloat(layout, id::drive, "Drive", 0.0f, 24.0f, 0.01f, initial::drive, decibelAttributes());
+    addFloat(layout, id::knee, "Knee", 0.1f, 1.0f, 0.001f, initial::knee, percentAttributes());
+    addChoice(layout, id::curve, "Curve", {"Fruity", "Silk", "Punch", "Crisp", "Warm"}, initial::curve);
+    addFloat(layout, id::ceiling, "Ceiling", -12.0f, 0.0f, 0.01f, initial::ceiling, decibelAttributes());
+    addFloat(layout, id::mix, "Mix", 0.0f, 1.0f, 0.001f, initial::mix, percentAttributes());
+    addFloat(layout, id::threshold, "Threshold", -24.0f, 0.0f, 0.01f, initial::threshold,
+             decibelAttributes());
+    addSwitch(layout, id::softMode, "Soft Mode", initial::softMode);
+    addSwitch(layout, id::dcFilter, "DC Filter", initial::dcFilter);
+    addSwitch(layout, id::truePeak, "True Peak", initial::truePeak);
+    addSwitch(layout, id::bypass, "Bypass", initial::bypass);
+    addChoice(layout, id::osFactor, "Oversampling", {"Off", "2x", "4x", "8x"}, initial::osFactor);
     return layout;
 }

@@ -9,7 +9,6 @@ namespace
 constexpr int latencyAt48k = 107;
 constexpr int numBlocks = 12;
 constexpr int ownParameterCount = 12;
-constexpr int bypassIndex = 10;
 constexpr int oversamplingIndex = 11;
 
 // The module as built, opened the way a VST3 host application opens it.
@@ -193,27 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{
                           "driven", {{1, 0.5f}, {3, 0.5f}, {4, 0.5f}, {5, 0.5f}, {9, 0.0f}}, driven()}),
     [](const auto& info) { return std::string(info.param.label); });
-
-TEST_F(HostedPlugin, HostBypassPassesTheInputUndelayed)
-{
-    plugin().getBypassParameter()->setValue(1.0f);
-    parameter(bypassIndex).setValue(1.0f);
-    plugin().prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
-
-    juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
-    juce::AudioBuffer<float> input(TestSignal::numChannels, TestSignal::blockSize);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 3; ++block)
-    {
-        TestSignal::fill(buffer, block * TestSignal::blockSize);
-        input.makeCopyOf(buffer);
-        plugin().processBlock(buffer, midi);
-        for (int channel = 0; channel < TestSignal::numChannels; ++channel)
-            for (int i = 0; i < TestSignal::blockSize; ++i)
-                ASSERT_EQ(buffer.getSample(channel, i), input.getSample(channel, i))
-                    << "block " << block << " channel " << channel << " sample " << i;
-    }
-}
 
 TEST_F(HostedPlugin, StateRoundTripRestoresParameters)
 {

@@ -1,6 +1,11 @@
 #include "ParameterIds.h"
 #include "ProcessorFixture.h"
+#include "ProcessorObservation.h"
 #include "SoftModeKnee.h"
+#include "TestSignal.h"
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -105,4 +110,104 @@ INSTANTIATE_TEST_SUITE_P(RawValues, ChoiceRounding,
                          ::testing::Values(ChoiceCase{2.5f, 2, 2}, ChoiceCase{3.5f, 4, 3},
                                            ChoiceCase{-0.7f, 0, 0}, ChoiceCase{7.0f, 4, 3},
                                            ChoiceCase{1.4f, 1, 1}, ChoiceCase{0.5f, 0, 0}));
+
+const float nonFiniteValues[] = {std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+
+class NonFiniteRawValue : public ProcessorFixture,
+                          public ::testing::WithParamInterface<std::tuple<const char*, float>>
+{
+};
+
+// Host automation can carry NaN or infinity: the hand-over reads it as the parameter's default.
+TEST_P(NonFiniteRawValue, ReadsAsTheDefault)
+{
+    const auto [parameterId, bad] = GetParam();
+    setRaw(parameterId, bad);
+    processor->updateEngineParameters();
+    expectSameRecord(processor->engineParams, EngineParameters{});
+}
+
+// Every parameter away from its default, the oversampling on.
+const std::pair<const char*, float> drivenSettings[] = {
+    {id::inputGain, -3.0f}, {id::drive, 9.0f},    {id::knee, 0.5f},       {id::curve, 2.0f},
+    {id::ceiling, -1.0f},   {id::mix, 0.8f},      {id::threshold, -3.0f}, {id::softMode, 1.0f},
+    {id::dcFilter, 0.0f},   {id::truePeak, 0.0f}, {id::bypass, 0.0f},     {id::osFactor, 1.0f}};
+
+// Through the whole processor: a few blocks with the value, then the value back. The output
+// stays finite and within full scale throughout, and a second later it is as if nothing had
+// happened.
+TEST_P(NonFiniteRawValue, AudioStaysFiniteAndRecovers)
+{
+    constexpr int firstBad = 4;
+    constexpr int badBlocks = 3;
+    constexpr int numBlocks = 100;
+    const auto [parameterId, bad] = GetParam();
+
+    BrimtoneAudioProcessor reference;
+    for (auto* each : {processor.get(), &reference})
+    {
+        for (const auto& [settingId, plain] : drivenSettings)
+            setPlainValue(*each, settingId, plain);
+        each->prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
+    }
+    // Soft mode is the one setting that stops "knee" being read: test that one with it off.
+    if (juce::String(parameterId) == id::knee)
+        for (auto* each : {processor.get(), &reference})
+            setPlainValue(*each, id::softMode, 0.0f);
+    const float normal = plainValue(*processor, parameterId);
+
+    juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
+    juce::AudioBuffer<float> expected(TestSignal::numChannels, TestSignal::blockSize);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        setRaw(parameterId, block >= firstBad && block < firstBad + badBlocks ? bad : normal);
+        TestSignal::fill(buffer, block * TestSignal::blockSize);
+        expected.makeCopyOf(buffer);
+        processor->processBlock(buffer, midi);
+        reference.processBlock(expected, midi);
+        for (int channel = 0; channel < TestSignal::numChannels; ++channel)
+            for (int i = 0; i < TestSignal::blockSize; ++i)
+            {
+                const float sample = buffer.getSample(channel, i);
+                ASSERT_TRUE(std::isfinite(sample) && std::abs(sample) <= 1.0f)
+                    << "block " << block << " channel " << channel << " sample " << i;
+            }
+    }
+
+    float difference = 0.0f;
+    for (int channel = 0; channel < TestSignal::numChannels; ++channel)
+        for (int i = 0; i < TestSignal::blockSize; ++i)
+            difference = juce::jmax(difference,
+                                    std::abs(buffer.getSample(channel, i) - expected.getSample(channel, i)));
+    EXPECT_LT(difference, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryParameter, NonFiniteRawValue,
+                         ::testing::Combine(::testing::Values(id::inputGain, id::drive, id::knee, id::curve,
+                                                              id::ceiling, id::mix, id::threshold,
+                                                              id::softMode, id::dcFilter, id::truePeak,
+                                                              id::bypass, id::osFactor),
+                                            ::testing::ValuesIn(nonFiniteValues)),
+                         [](const auto& info)
+                         {
+                             const float bad = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + (std::isnan(bad) ? "NaN"
+                                                                            : bad > 0.0f    ? "PlusInf"
+                                                                                            : "MinusInf");
+                         });
+
+TEST_F(EngineParameterUpdate, NonFiniteThresholdInSoftModeGivesTheDefaultsKnee)
+{
+    setRaw(id::softMode, 1.0f);
+    for (const float bad : nonFiniteValues)
+    {
+        setRaw(id::threshold, bad);
+        processor->updateEngineParameters();
+        EXPECT_FLOAT_EQ(processor->engineParams.knee, softModeKnee(0.0f)) << bad;
+        EXPECT_FLOAT_EQ(processor->engineParams.thresholdDb, 0.0f) << bad;
+    }
+}
 } // namespace

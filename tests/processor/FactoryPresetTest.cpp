@@ -41,11 +41,69 @@ TEST_F(FactoryPresets, EightNamesInTableOrder)
     EXPECT_EQ(BrimtoneAudioProcessor::getFactoryPresets().size(), 8u);
 }
 
-TEST_F(FactoryPresets, ValuesAreTheNearestSinglePrecisionFloats)
+// The published table, written out apart from the code: every record's pairs in their stored
+// order, each value the float nearest to its decimal, so they compare exactly. The loading
+// tests take their values from the code's table and would carry a wrong entry along.
+TEST_F(FactoryPresets, RecordsAreThePublishedTable)
 {
-    const auto& flSoft = BrimtoneAudioProcessor::getFactoryPresets()[flSoftClipper];
-    EXPECT_EQ(flSoft.values[2].second, -2.14f);
-    EXPECT_EQ(flSoft.values[3].second, 0.218f);
+    const std::vector<FactoryPreset> published{
+        {"Default", {}},
+        {"FL Soft Clipper",
+         {{id::drive, 0.0f},
+          {id::softMode, 1.0f},
+          {id::threshold, -2.14f},
+          {id::knee, 0.218f},
+          {id::osFactor, 0.0f},
+          {id::truePeak, 0.0f},
+          {id::dcFilter, 0.0f}}},
+        {"Master Loud", {{id::drive, 4.0f}, {id::knee, 0.3f}, {id::ceiling, -0.3f}, {id::osFactor, 2.0f}}},
+        {"Gentle Glue",
+         {{id::curve, 1.0f},
+          {id::drive, 3.0f},
+          {id::knee, 0.6f},
+          {id::ceiling, -0.3f},
+          {id::osFactor, 2.0f}}},
+        {"Drum Bus Punch",
+         {{id::curve, 2.0f},
+          {id::drive, 6.0f},
+          {id::knee, 0.25f},
+          {id::ceiling, -0.5f},
+          {id::osFactor, 2.0f}}},
+        {"808 Grit",
+         {{id::curve, 3.0f},
+          {id::drive, 10.0f},
+          {id::knee, 0.15f},
+          {id::ceiling, -1.0f},
+          {id::osFactor, 0.0f},
+          {id::truePeak, 0.0f}}},
+        {"Warm Saturation",
+         {{id::curve, 4.0f},
+          {id::drive, 8.0f},
+          {id::knee, 0.8f},
+          {id::mix, 0.6f},
+          {id::ceiling, -1.0f},
+          {id::osFactor, 2.0f}}},
+        {"Vocal Peak Tamer",
+         {{id::curve, 1.0f},
+          {id::drive, 2.0f},
+          {id::knee, 0.35f},
+          {id::ceiling, -1.0f},
+          {id::osFactor, 2.0f}}},
+    };
+
+    const auto& presets = BrimtoneAudioProcessor::getFactoryPresets();
+    ASSERT_EQ(presets.size(), published.size());
+    for (size_t index = 0; index < presets.size(); ++index)
+    {
+        const auto& [name, values] = published[index];
+        EXPECT_STREQ(presets[index].name, name);
+        ASSERT_EQ(presets[index].values.size(), values.size()) << name;
+        for (size_t pair = 0; pair < values.size(); ++pair)
+        {
+            EXPECT_STREQ(presets[index].values[pair].first, values[pair].first) << name << " pair " << pair;
+            EXPECT_EQ(presets[index].values[pair].second, values[pair].second) << name << " pair " << pair;
+        }
+    }
 }
 
 TEST_F(FactoryPresets, NewProcessorIsNamedDefault)
