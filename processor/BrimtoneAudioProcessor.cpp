@@ -1,5 +1,6 @@
 #include "BrimtoneAudioProcessor.h"
 
+#include "BrimtoneAudioProcessorEditor.h"
 #include "ParameterIds.h"
 #include "SoftModeKnee.h"
 
@@ -132,7 +133,7 @@ bool BrimtoneAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* BrimtoneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new BrimtoneAudioProcessorEditor(*this);
 }
 
 bool BrimtoneAudioProcessor::hasEditor() const
