@@ -23,8 +23,10 @@ public:
         folder.deleteRecursively();
     }
 
+    // ctest runs the preset tests as parallel processes: a name free when one looks may be taken
+    // by another before it is created, so each takes a name of its own.
     const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                  .getNonexistentChildFile("brimtone-home", "");
+                                  .getChildFile("brimtone-home-" + juce::Uuid().toString());
 
 private:
     juce::String previousHome;
