@@ -25,8 +25,8 @@ void BrimtoneAudioProcessorEditor::resized()
     storeWidthIfDragged();
 }
 
-// Only the user's own drag is remembered: a resize by the host, or the size the window opens
-// at, happens with no mouse button down in this module.
+// Only the user's own drag is remembered: the host resizes with no mouse button down in this
+// module, and the size the window opens at is set before initialised.
 void BrimtoneAudioProcessorEditor::storeWidthIfDragged()
 {
     if (initialised && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())

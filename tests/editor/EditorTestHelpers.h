@@ -23,7 +23,6 @@ struct EditorProbe
     static juce::TextButton& copyKey(Editor& e) { return e.copyButton; }
     static juce::TooltipWindow& tooltipWindow(Editor& e) { return e.tooltipWindow; }
     static const juce::Array<juce::Button*>& animatedButtons(Editor& e) { return e.animatedButtons; }
-    static GlassLookAndFeel& lookAndFeel(Editor& e) { return e.glassLookAndFeel; }
 };
 
 namespace editortest

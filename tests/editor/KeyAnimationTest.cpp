@@ -33,6 +33,13 @@ TEST_F(KeyAnimation, KeysOpenInPlaceAndReachANewSelectionOnTheTenthTick)
     tick();
     expectProperties(punch, 1.0f, 1.0f);
     expectProperties(silk, 0.0f, 0.0f);
+
+    // A snap takes every target at once.
+    silk.onClick();
+    tick();
+    e.animateButtons(true);
+    expectProperties(silk, 1.0f, 1.0f);
+    expectProperties(punch, 0.0f, 0.0f);
 }
 
 TEST_F(KeyAnimation, OnlyMovingKeysAreRepainted)
