@@ -1,5 +1,6 @@
 #include "BrimtoneAudioProcessor.h"
 
+#include "BrimtoneAudioProcessorEditor.h"
 #include "ParameterDefaults.h"
 #include "ParameterIds.h"
 #include "SoftModeKnee.h"
@@ -152,7 +153,7 @@ bool BrimtoneAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* BrimtoneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new BrimtoneAudioProcessorEditor(*this);
 }
 
 bool BrimtoneAudioProcessor::hasEditor() const

@@ -47,4 +47,10 @@ juce::Font font(float height, bool bold)
 {
     return fontFromTypeface(typeface(bold), height);
 }
+
+bool isBoldFont(const juce::Font& font)
+{
+    return font.isBold() || font.getTypefaceStyle().containsIgnoreCase("Bold") ||
+           font.getTypefaceName().containsIgnoreCase("Bold");
+}
 } // namespace glass

@@ -26,4 +26,8 @@ juce::Typeface::Ptr typeface(bool bold);
 
 // The font of all interface text but the editor's title: the typeface above at height pixels.
 juce::Font font(float height, bool bold);
+
+// Whether a font asks for a bold face. FreeType names Onest ExtraBold's style "ExtraBold", which
+// the font's own bold flag does not count, so the family and style names are read too.
+bool isBoldFont(const juce::Font& font);
 } // namespace glass

@@ -39,7 +39,7 @@ juce::Colour GlassLookAndFeel::greyed(juce::Colour colour) const
 
 juce::Typeface::Ptr GlassLookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
-    return glass::typeface(font.isBold());
+    return glass::typeface(glass::isBoldFont(font));
 }
 
 juce::Font GlassLookAndFeel::getPopupMenuFont()

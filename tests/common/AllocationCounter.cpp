@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -7,13 +8,17 @@ namespace
 {
 thread_local bool countingAllocations = false;
 thread_local int allocationCount = 0;
+std::atomic<long> allocationsAlive{0};
 
 void* allocate(std::size_t size)
 {
     if (countingAllocations)
         ++allocationCount;
     if (void* p = std::malloc(size == 0 ? 1 : size))
+    {
+        ++allocationsAlive;
         return p;
+    }
     throw std::bad_alloc();
 }
 
@@ -23,8 +28,17 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
         ++allocationCount;
     const auto align = static_cast<std::size_t>(alignment);
     if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
+    {
+        ++allocationsAlive;
         return p;
+    }
     throw std::bad_alloc();
+}
+void release(void* p)
+{
+    if (p != nullptr)
+        --allocationsAlive;
+    std::free(p);
 }
 } // namespace
 
@@ -42,6 +56,11 @@ AllocationCounter::~AllocationCounter()
 int AllocationCounter::count() const
 {
     return allocationCount;
+}
+
+long liveAllocations()
+{
+    return allocationsAlive.load();
 }
 
 void* operator new(std::size_t size)
@@ -62,33 +81,33 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    release(p);
 }

@@ -14,3 +14,7 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 };
+
+// Objects allocated with new and not yet deleted, over every thread of the program: what a
+// test leaves behind shows as a difference of two readings.
+long liveAllocations();

@@ -47,7 +47,7 @@ struct TypefaceCase
     bool bold;
 };
 
-TEST(GlassLookAndFeel, ResolvesEveryFontToOnestByItsBoldFlag)
+TEST(GlassLookAndFeel, ResolvesEveryFontToOnestByItsWeight)
 {
     GlassLookAndFeel lookAndFeel;
     const TypefaceCase cases[] = {
@@ -56,7 +56,8 @@ TEST(GlassLookAndFeel, ResolvesEveryFontToOnestByItsBoldFlag)
         {juce::Font(15.0f, juce::Font::bold | juce::Font::italic), true},
         {juce::Font(15.0f, juce::Font::italic), false},
         {juce::Font("Unbounded", "Bold", 20.0f), true},
-        {juce::Font("Onest", "ExtraBold", 20.0f), false},
+        {juce::Font("Onest", "ExtraBold", 20.0f), true},
+        {juce::Font("Onest ExtraBold", "Regular", 20.0f), true},
         {juce::Font(), false},
     };
     for (const auto& c : cases)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "BrimtoneAudioProcessorEditor.h"
+#include "GuiTestKit.h"
+#include "ProcessorFixture.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+// Reach into the editor's controls, which it keeps private.
+struct EditorProbe
+{
+    using Editor = BrimtoneAudioProcessorEditor;
+    static Editor::Content& content(Editor& e) { return e.content; }
+    static GlassKnob& kneeKnob(Editor& e) { return e.kneeKnob; }
+    static juce::TextButton& curveKey(Editor& e, int i) { return e.curveButtons[(size_t)i]; }
+    static juce::TextButton& oversamplingKey(Editor& e, int i) { return e.oversamplingButtons[(size_t)i]; }
+    static juce::ToggleButton& softModeSwitch(Editor& e) { return e.softModeButton; }
+    static juce::ToggleButton& dcFilterSwitch(Editor& e) { return e.dcFilterButton; }
+    static juce::TextButton& undoKey(Editor& e) { return e.undoButton; }
+    static juce::TextButton& presetsKey(Editor& e) { return e.presetsButton; }
+    static juce::TextButton& abKey(Editor& e) { return e.abButton; }
+    static juce::TextButton& copyKey(Editor& e) { return e.copyButton; }
+    static juce::TooltipWindow& tooltipWindow(Editor& e) { return e.tooltipWindow; }
+    static const juce::Array<juce::Button*>& animatedButtons(Editor& e) { return e.animatedButtons; }
+};
+
+namespace editortest
+{
+using Editor = BrimtoneAudioProcessorEditor;
+
+// Delivers the message thread's pending messages until done() holds or timeoutMs has passed;
+// returns done().
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 2000);
+
+// The processor's audio callback on its own thread, as a host runs it, while this lives.
+class AudioThread
+{
+public:
+    explicit AudioThread(BrimtoneAudioProcessor& processor);
+    ~AudioThread();
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+// A prepared processor with audio running, and the editor a host would open on it.
+class EditorFixture : public ProcessorFixture
+{
+protected:
+    EditorFixture();
+    ~EditorFixture() override;
+
+    Editor& openEditor();
+    void closeEditor();
+    // n ticks of the editor's own 60 Hz timer.
+    void tick(int n = 1);
+    // The parameter as the host's automation moves it: from the audio thread, not as a gesture.
+    void automate(const char* id, float plainValue);
+    float property(juce::Component& c, const char* name) const;
+
+    WriteCounter gestures{*processor};
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<AudioThread> audio;
+};
+
+// As if the user held the left mouse button (dragging the corner resizer) while this lives.
+class ScopedMouseButtonDown
+{
+public:
+    ScopedMouseButtonDown();
+    ~ScopedMouseButtonDown();
+
+private:
+    const juce::ModifierKeys previous;
+};
+
+juce::Image renderEditor(Editor& editor);
+} // namespace editortest

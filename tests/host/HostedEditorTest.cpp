@@ -1,0 +1,312 @@
+#include "ModuleLoader.h"
+#include "TestSignal.h"
+#include "X11Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+// The module's own editor in a window of this host, seen and driven only through the X server,
+// as a user would: the plug-in draws and handles input with its own copy of JUCE.
+namespace
+{
+constexpr int curveIndex = 3;
+constexpr int dcFilterIndex = 8;
+constexpr int canvasWidth = 1000;
+const juce::Point<int> windowOrigin{40, 40};
+const juce::Colour canvasBackground{0xff0b0c0e};
+
+struct Spot
+{
+    const char* name;
+    juce::Point<float> at; // canvas units
+    bool control;
+};
+
+// Light faces (clear of their texts) where the layout puts controls, and canvas background
+// between them.
+const Spot layoutSpots[] = {
+    {"curve key Silk", {85, 425}, true},
+    {"curve key Warm", {85, 560}, true},
+    {"oversampling key 8x", {938, 430}, true},
+    {"switch DC FILTER", {972, 569}, true},
+    {"switch SOFT MODE", {708, 325}, true},
+    {"drive knob", {286, 453}, true},
+    {"mix knob", {794, 398}, true},
+    {"ceiling knob", {794, 514}, true},
+    {"threshold knob", {671, 451}, true},
+    {"between header and displays", {500, 54}, false},
+    {"left of the curve keys", {8, 450}, false},
+    {"below the drive card", {286, 598}, false},
+};
+
+// Counts the gestures the module reports to its host.
+class GestureLog : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        ++begins[index];
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ends[index]; }
+
+    std::map<int, int> begins, ends;
+};
+
+void pump(int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+}
+
+template <typename Predicate>
+bool waitFor(Predicate done, int timeoutMs = 10000)
+{
+    for (int waited = 0; !done() && waited < timeoutMs; waited += 20)
+        pump(20);
+    return done();
+}
+
+int heightFor(int width)
+{
+    return juce::roundToInt(static_cast<float>(width) * 0.64f);
+}
+
+class HostedEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.isOpen()) << "needs an X display with the XTEST extension";
+        loaded = loadModule(juce::File(BRIMTONE_VST3_BUNDLE), TestSignal::sampleRate, TestSignal::blockSize);
+        ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+        plugin().prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
+        plugin().addListener(&gestures);
+        audio = std::thread([this] { playAudio(); });
+    }
+
+    void TearDown() override
+    {
+        close();
+        stopAudio = true;
+        if (audio.joinable())
+            audio.join();
+        if (loaded.instance != nullptr)
+            plugin().removeListener(&gestures);
+    }
+
+    juce::AudioPluginInstance& plugin() { return *loaded.instance; }
+
+    void playAudio()
+    {
+        juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
+        juce::MidiBuffer midi;
+        for (int block = 0; !stopAudio.load(); ++block)
+        {
+            TestSignal::fill(buffer, block * TestSignal::blockSize);
+            plugin().processBlock(buffer, midi);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Opens the editor in a window of its own, as a host shows it, and waits until it is drawn.
+    bool open()
+    {
+        editor.reset(plugin().createEditorIfNeeded());
+        if (editor == nullptr)
+            return false;
+        editor->setTopLeftPosition(windowOrigin);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        return waitFor([this] { return layoutIsDrawn(); });
+    }
+
+    void close()
+    {
+        if (editor == nullptr)
+            return;
+        // This JUCE's XEmbedComponent answers a resize of the plug-in's window with a message that
+        // refers to itself: such messages must run before the window goes.
+        pump(200);
+        plugin().editorBeingDeleted(editor.get());
+        editor.reset();
+        pump(50);
+    }
+
+    // True once the plug-in has followed and drawn itself at the new size.
+    bool resizeFromHost(int width)
+    {
+        editor->setSize(width, heightFor(width));
+        return waitFor([&] { return editor->getWidth() == width && layoutIsDrawn(); });
+    }
+
+    juce::Rectangle<int> windowArea() const { return editor->getScreenBounds(); }
+
+    juce::Point<int> onScreen(juce::Point<float> canvasPoint) const
+    {
+        const auto scale = static_cast<float>(editor->getWidth()) / canvasWidth;
+        return windowArea().getPosition() + (canvasPoint * scale).roundToInt();
+    }
+
+    juce::Image captureWindow() const { return screen.capture(windowArea()); }
+
+    juce::Colour colourAt(const juce::Image& shot, juce::Point<float> canvasPoint) const
+    {
+        const auto p = onScreen(canvasPoint) - windowArea().getPosition();
+        return shot.getPixelAt(p.x, p.y);
+    }
+
+    static int distance(juce::Colour a, juce::Colour b)
+    {
+        return std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                         std::abs(a.getBlue() - b.getBlue())});
+    }
+
+    bool layoutIsDrawn() const
+    {
+        const auto shot = captureWindow();
+        for (const auto& spot : layoutSpots)
+            if ((distance(colourAt(shot, spot.at), canvasBackground) > 40) != spot.control)
+                return false;
+        return true;
+    }
+
+    void click(juce::Point<float> canvasPoint)
+    {
+        screen.moveTo(onScreen(canvasPoint));
+        pump(60);
+        screen.pressButton(true);
+        pump(60);
+        screen.pressButton(false);
+        pump(60);
+    }
+
+    void drag(juce::Point<int> from, juce::Point<int> to)
+    {
+        screen.moveTo(from);
+        pump(60);
+        screen.pressButton(true);
+        pump(60);
+        constexpr int steps = 10;
+        for (int i = 1; i <= steps; ++i)
+        {
+            screen.moveTo(from + (to - from) * i / steps);
+            pump(40);
+        }
+        screen.pressButton(false);
+        pump(100);
+    }
+
+    // "uiSize" as the module stores it in the state the host saves.
+    juce::var storedWidth()
+    {
+        juce::MemoryBlock hostState;
+        plugin().getStateInformation(hostState);
+        const auto host =
+            juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
+        juce::MemoryBlock component;
+        if (host != nullptr)
+            if (const auto* element = host->getChildByName("IComponent"))
+                component.fromBase64Encoding(element->getAllSubText());
+        const auto state =
+            juce::AudioProcessor::getXmlFromBinary(component.getData(), (int)component.getSize());
+        return state != nullptr ? state->getStringAttribute("uiSize", {}) : juce::String("no state");
+    }
+
+    float value(int index) { return plugin().getParameters()[index]->getValue(); }
+
+    X11Screen screen;
+    LoadedModule loaded;
+    GestureLog gestures;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::thread audio;
+    std::atomic<bool> stopAudio{false};
+};
+
+// Screenshots of the whole window go into the build tree, to be looked at.
+TEST_F(HostedEditor, OpensAndScalesToTheWidthTheHostGives)
+{
+    auto* const hostDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
+    ASSERT_TRUE(open()) << "the editor's controls did not appear where the layout puts them";
+    EXPECT_GE(editor->getWidth(), 800);
+    EXPECT_LE(editor->getWidth(), 1400);
+    EXPECT_EQ(editor->getHeight(), heightFor(editor->getWidth()));
+
+    for (const int width : {800, 1000, 1500})
+    {
+        EXPECT_TRUE(resizeFromHost(width)) << "the controls are not where the layout puts them at " << width;
+        ASSERT_EQ(editor->getBounds().getHeight(), heightFor(width));
+        const auto shot = captureWindow();
+        juce::File file(juce::String(BRIMTONE_EDITOR_SHOTS) + "/editor-" + juce::String(width) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+
+        for (const auto& spot : layoutSpots)
+            EXPECT_EQ(distance(colourAt(shot, spot.at), canvasBackground) > 40, spot.control)
+                << spot.name << " at width " << width;
+    }
+    EXPECT_EQ(storedWidth(), juce::var()) << "a resize by the host is not the user's";
+
+    // The module's default look-and-feel, which finds its typefaces, stays inside the module.
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), hostDefault);
+}
+
+// The tip of the Crisp key opens above and to the right of the pointer, over the drive knob.
+// JUCE shows tips on Linux only while its window is the active one, so the user clicks into it
+// first.
+TEST_F(HostedEditor, ShowsATooltipWhenThePointerRests)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(resizeFromHost(1000));
+    const juce::Point<float> overTheTip{300, 480};
+    const auto before = colourAt(captureWindow(), overTheTip);
+    click({500, 54});
+    screen.moveTo(onScreen({81, 505}));
+    ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), overTheTip), before) > 40; }));
+
+    juce::File file(juce::String(BRIMTONE_EDITOR_SHOTS) + "/editor-tooltip.png");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(captureWindow(), stream));
+}
+
+TEST_F(HostedEditor, ClicksOnAKeyAndASwitchReachTheHostAsGestures)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(resizeFromHost(1000));
+
+    click({81, 505}); // Crisp
+    ASSERT_TRUE(waitFor([&] { return value(curveIndex) == 0.75f; }));
+    EXPECT_EQ(gestures.begins[curveIndex], 1);
+    EXPECT_EQ(gestures.ends[curveIndex], 1);
+
+    click({926, 569}); // DC FILTER
+    ASSERT_TRUE(waitFor([&] { return value(dcFilterIndex) == 0.0f; }));
+    EXPECT_EQ(gestures.begins[dcFilterIndex], 1);
+    EXPECT_EQ(gestures.ends[dcFilterIndex], 1);
+}
+
+TEST_F(HostedEditor, ReopensAtTheWidthLastDraggedTo)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(resizeFromHost(1000));
+    const auto corner = windowArea().getBottomRight() - juce::Point<int>(5, 5);
+    drag(corner, corner + juce::Point<int>(200, 128));
+    ASSERT_TRUE(waitFor([&] { return editor->getWidth() > 1100; })) << editor->getWidth();
+    pump(200);
+    const auto dragged = editor->getWidth();
+    EXPECT_EQ(editor->getHeight(), heightFor(dragged));
+    EXPECT_EQ(storedWidth(), juce::var(juce::String(dragged)));
+
+    EXPECT_TRUE(resizeFromHost(900));
+    EXPECT_EQ(storedWidth(), juce::var(juce::String(dragged)));
+
+    close();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(editor->getWidth(), dragged);
+}
+} // namespace
