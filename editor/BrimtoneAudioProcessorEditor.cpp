@@ -1,6 +1,8 @@
 #include "BrimtoneAudioProcessorEditor.h"
 
+#include "EditorSize.h"
 #include "Palette.h"
+#include "ParameterIds.h"
 
 namespace
 {
@@ -13,6 +15,7 @@ BrimtoneAudioProcessorEditor::BrimtoneAudioProcessorEditor(BrimtoneAudioProcesso
     , scopeView(owner)
     , meterView(owner)
     , curveView(owner)
+    , bypassVeil(owner.apvts.getRawParameterValue(ParameterIds::bypass))
     , tooltipWindow(this, tooltipDelayMs)
 {
     setLookAndFeel(&glassLookAndFeel);
@@ -27,6 +30,8 @@ BrimtoneAudioProcessorEditor::BrimtoneAudioProcessorEditor(BrimtoneAudioProcesso
     attachParameters();
     startUpdates();
     placeControls();
+    setUpBypassVeil();
+    setUpPainting();
 
     addAndMakeVisible(content);
     setUpResizing();
@@ -51,6 +56,29 @@ void BrimtoneAudioProcessorEditor::paint(juce::Graphics& g)
 void BrimtoneAudioProcessorEditor::timerCallback()
 {
     animateButtons(false);
+}
+
+// The veil starts in step with the parameter and lies over every other control.
+void BrimtoneAudioProcessorEditor::setUpBypassVeil()
+{
+    bypassVeil.setBounds(0, 0, EditorSize::canvasWidth, EditorSize::canvasHeight);
+    bypassVeil.frameArea = {23.0f, 69.0f, 954.0f, 216.0f};
+    bypassVeil.onFadeAmountChanged = [this](float fade) { followBypassFade(fade); };
+    bypassVeil.onFadeAmountChanged(bypassVeil.fadeAmount);
+    content.addAndMakeVisible(bypassVeil);
+}
+
+// The accent colours grey as the veil comes in; the veil is repainted with the whole canvas.
+void BrimtoneAudioProcessorEditor::followBypassFade(float fade)
+{
+    glassLookAndFeel.accentAmount = 1.0f - fade;
+    content.repaint();
+}
+
+void BrimtoneAudioProcessorEditor::setUpPainting()
+{
+    content.onScaleChanged = [this](float scale) { renderBackground(scale); };
+    content.onPaintForeground = [this](juce::Graphics& g) { paintForeground(g); };
 }
 
 // The processor is the only broadcaster the editor listens to.

@@ -25,8 +25,8 @@ struct Spot
     bool control;
 };
 
-// Light faces (clear of their texts) where the layout puts controls, and canvas background
-// between them.
+// Light faces (clear of their texts) where the layout puts controls, and canvas background in the
+// gaps between the cards.
 const Spot layoutSpots[] = {
     {"curve key Silk", {85, 425}, true},
     {"curve key Warm", {85, 560}, true},
@@ -37,9 +37,9 @@ const Spot layoutSpots[] = {
     {"mix knob", {794, 398}, true},
     {"ceiling knob", {794, 514}, true},
     {"threshold knob", {671, 451}, true},
-    {"between header and displays", {500, 54}, false},
-    {"left of the curve keys", {8, 450}, false},
-    {"below the drive card", {286, 598}, false},
+    {"between the signal card and the cards below", {500, 304}, false},
+    {"left of the curve card", {3, 450}, false},
+    {"between the curve and drive cards", {158, 450}, false},
 };
 
 // Counts the gestures the module reports to its host.
