@@ -156,7 +156,7 @@ void BrimtoneAudioProcessorEditor::paintForeground(juce::Graphics& g)
     glass::strokeGlow(g, logoGlyph(), Palette::accent, logoStrokeWidth);
     g.setColour(Palette::accentLight.withAlpha(0.6f));
     const float dashes[] = {2.0f, 2.0f};
-    g.drawDashedLine(logoDash, dashes, 2, 1.0f, 0);
+    glass::drawDashedLine(g, logoDash, dashes, 2, 1.0f);
 
     const juce::SharedResourcePointer<glass::Brand> brand;
     const auto titleFont = glass::fontFromTypeface(brand->display, titleHeight);
