@@ -110,9 +110,9 @@ TEST_F(ConcurrencyTest, DisplaysFollowAnAudioThreadInRealTime)
     for (size_t k = 0; k < shown.size(); ++k)
     {
         const int i = meterHistory::ringIndex(count - static_cast<uint32_t>(shown.size() - k));
-        ASSERT_EQ(shown[k].inPeak, engine.ringInPeak[i]) << k;
-        ASSERT_EQ(shown[k].drivePeak, engine.ringDrivePeak[i]) << k;
-        ASSERT_EQ(shown[k].outPeak, engine.ringOutPeak[i]) << k;
+        ASSERT_EQ(shown[k].inPeak, engine.ringInPeak[i].load()) << k;
+        ASSERT_EQ(shown[k].drivePeak, engine.ringDrivePeak[i].load()) << k;
+        ASSERT_EQ(shown[k].outPeak, engine.ringOutPeak[i].load()) << k;
     }
     EXPECT_GT(MeterViewProbe::drivenHold(*meter), 0.1f);
     EXPECT_GT(CurveViewProbe::envelope(*curve), 0.0f);
