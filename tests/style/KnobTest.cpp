@@ -95,6 +95,25 @@ TEST(GlassKnob, HoverFadesOutWhileTheMouseIsElsewhere)
     EXPECT_EQ(knob.hoverAmount, 0.0f);
 }
 
+TEST(GlassKnob, RepaintsOnlyOnTicksInWhichAnEasedValueMoves)
+{
+    GlassKnob knob;
+    knob.setRange(0.0, 1.0);
+    knob.setValue(0.5, juce::dontSendNotification);
+    auto& repaints = guitest::countRepaints(knob);
+
+    EXPECT_EQ(ticksToReach(knob, 0.5f), 25);
+    EXPECT_EQ(repaints.count, 25);
+    for (int tick = 0; tick < 30; ++tick)
+        knob.timerCallback();
+    EXPECT_EQ(repaints.count, 25) << "a knob at rest does not repaint";
+
+    knob.hoverAmount = 1.0f;
+    for (int tick = 0; tick < 60; ++tick)
+        knob.timerCallback();
+    EXPECT_EQ(repaints.count, 25 + 25) << "the hover fading out";
+}
+
 double dragUp(GlassKnob& knob, float pixels, juce::ModifierKeys atPress)
 {
     const auto before = knob.getValue();
