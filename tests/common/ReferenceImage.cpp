@@ -35,6 +35,11 @@ bool writePng(const juce::Image& image, const juce::File& file)
            juce::PNGImageFormat().writeImageToStream(image.convertedToFormat(juce::Image::RGB), stream);
 }
 
+juce::String written(const juce::Image& image, const juce::File& file)
+{
+    return writePng(image, file) ? file.getFullPathName() : "not written to " + file.getFullPathName();
+}
+
 bool isOpaque(const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
@@ -91,6 +96,12 @@ Comparison compare(const juce::Image& actual, const juce::Image& reference, int 
     if (!isOpaque(actual))
         return ::testing::AssertionFailure() << name << ": render reference images over an opaque background";
 
+    // What a failure wrote before would only mislead.
+    const auto actualFile = outputFile(name, "actual");
+    const auto differenceFile = outputFile(name, "difference");
+    actualFile.deleteFile();
+    differenceFile.deleteFile();
+
     const auto file = referenceFile(name);
     const auto reference = juce::ImageFileFormat::loadFrom(file);
     const bool sameSize = reference.isValid() && reference.getBounds() == actual.getBounds();
@@ -100,8 +111,6 @@ Comparison compare(const juce::Image& actual, const juce::Image& reference, int 
     if (updating())
         return updateReference(actual, name);
 
-    const auto actualFile = outputFile(name, "actual");
-    writePng(actual, actualFile);
     auto failure = ::testing::AssertionFailure() << name << ": ";
     if (!reference.isValid())
         failure << "no reference image " << file.getFullPathName()
@@ -110,13 +119,10 @@ Comparison compare(const juce::Image& actual, const juce::Image& reference, int 
         failure << "the reference image is " << reference.getWidth() << " x " << reference.getHeight()
                 << ", the rendering " << actual.getWidth() << " x " << actual.getHeight();
     else
-    {
-        const auto differenceFile = outputFile(name, "difference");
-        writePng(comparison.difference, differenceFile);
         failure << comparison.pixelsBeyond << " pixels differ by more than " << tolerance << " (at most "
                 << comparison.largest << ", the first at " << comparison.firstBeyond.x << ", "
-                << comparison.firstBeyond.y << "); difference image " << differenceFile.getFullPathName();
-    }
-    return failure << "; rendering " << actualFile.getFullPathName();
+                << comparison.firstBeyond.y << "); difference image "
+                << written(comparison.difference, differenceFile);
+    return failure << "; rendering " << written(actual, actualFile);
 }
 } // namespace guitest
