@@ -120,11 +120,10 @@ void drawHeader(juce::Graphics& g, const TransferPlot& plot, juce::Rectangle<flo
     g.drawText("TRANSFER", truncated(bounds.getX() + 12.0f, 10.0f, 100.0f, 14.0f),
                juce::Justification::centredLeft, false);
 
-    const auto setting = plot.softMode ? "SOFT  THR " + juce::String(plot.shownThreshold, 1) + " dB"
-                                       : "KNEE " + juce::String(juce::roundToInt(plot.knee * 100.0f)) + " %";
     g.setColour(Palette::accent);
-    g.drawText(setting, truncated(bounds.getRight() - 112.0f, 10.0f, 100.0f, 14.0f),
-               juce::Justification::centredRight, false);
+    g.drawText(CurveView::settingText(plot.softMode, plot.knee, plot.shownThreshold),
+               truncated(bounds.getRight() - 112.0f, 10.0f, 100.0f, 14.0f), juce::Justification::centredRight,
+               false);
 }
 
 void drawGrid(juce::Graphics& g, const TransferPlot& plot)
@@ -247,7 +246,7 @@ void drawOperatingPoint(juce::Graphics& g, const TransferPlot& plot, float envel
 
     g.setColour(Palette::text);
     g.setFont(glass::font(12.5f, true));
-    g.drawText(decibelText(in, 1) + " > " + decibelText(out, 1),
+    g.drawText(CurveView::operatingPointText(in, out),
                truncated(plot.left, plot.top + 4.0f, plot.size - 6.0f, 12.0f),
                juce::Justification::centredRight, false);
 }
@@ -282,6 +281,18 @@ CurveView::CurveView(BrimtoneAudioProcessor& processor)
 CurveView::~CurveView()
 {
     stopTimer();
+}
+
+juce::String CurveView::settingText(bool softMode, float knee, float thresholdDb)
+{
+    if (softMode)
+        return "SOFT  THR " + juce::String(thresholdDb, 1) + " dB";
+    return "KNEE " + juce::String(juce::roundToInt(knee * 100.0f)) + " %";
+}
+
+juce::String CurveView::operatingPointText(float inputDb, float outputDb)
+{
+    return decibelText(inputDb, 1) + " > " + decibelText(outputDb, 1);
 }
 
 bool CurveView::easeParameters()

@@ -22,6 +22,12 @@ public:
     void paint(juce::Graphics& g) override;
     void timerCallback() override;
 
+    // The header's setting: the knee in whole percent ("KNEE 22 %"), in soft mode the threshold
+    // that sets it ("SOFT  THR -6.0 dB").
+    static juce::String settingText(bool softMode, float knee, float thresholdDb);
+    // The operating point's input and output levels: "-6.0 > -7.1".
+    static juce::String operatingPointText(float inputDb, float outputDb);
+
 private:
     friend struct CurveViewProbe;
 

@@ -15,9 +15,9 @@ namespace
 // A host that sends an infinite sample leaves an infinite input peak; shown as it is, it would
 // stick the falling meters and the envelopes for good, so it reads as silence, as the clipper
 // itself treats it.
-float peakAt(const float* ring, meterHistory::FrameCount frame)
+float peakAt(const std::atomic<float>* ring, meterHistory::FrameCount frame)
 {
-    const float peak = ring[meterHistory::ringIndex(frame)];
+    const float peak = ring[meterHistory::ringIndex(frame)].load(std::memory_order_relaxed);
     return std::isfinite(peak) ? peak : 0.0f;
 }
 } // namespace

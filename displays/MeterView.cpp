@@ -121,6 +121,11 @@ void MeterView::timerCallback()
     repaint(bounds.withTrimmedLeft(bounds.getWidth() - meterSideWidth));
 }
 
+juce::String MeterView::readoutText(float level)
+{
+    return decibelText(toDecibels(level), 1) + " dB";
+}
+
 void MeterView::paint(juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
@@ -140,12 +145,10 @@ void MeterView::paint(juce::Graphics& g)
 
     g.setFont(glass::font(13.0f, true));
     g.setColour(clipGlow > clipGlowShownAbove ? Palette::warn : Palette::text);
-    g.drawText(decibelText(toDecibels(drivenHold), 1) + " dB",
-               juce::Rectangle<float>(318.0f, centre - 7.0f, 64.0f, 14.0f), juce::Justification::centredLeft,
-               false);
+    g.drawText(readoutText(drivenHold), juce::Rectangle<float>(318.0f, centre - 7.0f, 64.0f, 14.0f),
+               juce::Justification::centredLeft, false);
     g.setColour(Palette::text);
-    g.drawText(decibelText(toDecibels(outputHold), 1) + " dB",
-               juce::Rectangle<float>(x + w - 382.0f, centre - 7.0f, 64.0f, 14.0f),
+    g.drawText(readoutText(outputHold), juce::Rectangle<float>(x + w - 382.0f, centre - 7.0f, 64.0f, 14.0f),
                juce::Justification::centredRight, false);
 
     if (g.clipRegionIntersects(getLocalBounds().reduced(meterSideWidth, 0)))

@@ -21,6 +21,9 @@ public:
     void paint(juce::Graphics& g) override;
     void timerCallback() override;
 
+    // A readout of a held peak level: "-6.0 dB", "-inf dB".
+    static juce::String readoutText(float level);
+
 private:
     friend struct MeterViewProbe;
 

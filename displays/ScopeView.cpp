@@ -76,7 +76,6 @@ juce::ColourGradient verticalGradient(juce::Colour colour, float edgeAlpha, floa
 struct LineStyle
 {
     int code;
-    const char* label;
     juce::Colour colour;
 };
 } // namespace
@@ -171,6 +170,11 @@ void ScopeView::pushColumn(const ScopeColumn& column)
 const ScopeColumn& ScopeView::columnAt(int i) const
 {
     return history[static_cast<size_t>((writeIndex + i) % numColumns)];
+}
+
+juce::String ScopeView::lineLabel(int line, float value)
+{
+    return (line == thresholdLine ? "THR " : "CEIL ") + juce::String(value, 1);
 }
 
 juce::RangedAudioParameter* ScopeView::parameterOfLine(int line) const
@@ -474,8 +478,8 @@ void ScopeView::drawLines(juce::Graphics& g) const
 {
     const auto plot = plotArea();
     const float centre = plot.getCentreY();
-    const LineStyle thr{thresholdLine, "THR ", Palette::accent};
-    const LineStyle ceil{ceilingLine, "CEIL ", Palette::accentLight};
+    const LineStyle thr{thresholdLine, Palette::accent};
+    const LineStyle ceil{ceilingLine, Palette::accentLight};
     const auto isActive = [&](const LineStyle& line)
     { return hoverLine == line.code || dragLine == line.code; };
     const auto yOf = [&](const LineStyle& line)
@@ -505,7 +509,7 @@ void ScopeView::drawLines(juce::Graphics& g) const
         g.drawRoundedRectangle(box, 6.0f, active ? 1.5f : 1.0f);
         g.setColour(Palette::text);
         g.setFont(glass::font(12.5f, true));
-        g.drawText(line.label + juce::String(value, 1),
+        g.drawText(lineLabel(line.code, value),
                    juce::Rectangle<int>(juce::roundToInt(boxX), juce::roundToInt(y - 11.0f), 86, 22),
                    juce::Justification::centred, false);
     }

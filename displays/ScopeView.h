@@ -39,6 +39,9 @@ public:
     int lineAt(juce::Point<float> position) const;
     void pushColumn(const ScopeColumn& column);
 
+    // The label of a line (1 CEIL, 2 THR) at its parameter's value: "THR -6.0".
+    static juce::String lineLabel(int line, float value);
+
 private:
     friend struct ScopeViewProbe;
 

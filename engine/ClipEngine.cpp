@@ -347,9 +347,9 @@ void ClipEngine::writeMeterFrame(int numSamples, float inPeak, float drivePeak, 
 
     const uint32_t count = ringWriteCount.load(std::memory_order_relaxed);
     const auto slot = (size_t)(count & (uint32_t)(meterRingSize - 1));
-    ringInPeak[slot] = frameInPeak;
-    ringDrivePeak[slot] = frameDrivePeak;
-    ringOutPeak[slot] = frameOutPeak;
+    ringInPeak[slot].store(frameInPeak, std::memory_order_relaxed);
+    ringDrivePeak[slot].store(frameDrivePeak, std::memory_order_relaxed);
+    ringOutPeak[slot].store(frameOutPeak, std::memory_order_relaxed);
     ringWriteCount.store(count + 1, std::memory_order_release);
 
     frameInPeak = frameDrivePeak = frameOutPeak = 0.0f;

@@ -118,9 +118,13 @@ private:
 
 public:
     // Meter history: one writer (the audio thread), readers load ringWriteCount with acquire.
-    float ringInPeak[meterRingSize] = {};
-    float ringDrivePeak[meterRingSize] = {};
-    float ringOutPeak[meterRingSize] = {};
+    // The entries are written and read relaxed, ordered by the count: a reader that falls a
+    // whole ring behind reads a slot being rewritten without a data race. On x86 a relaxed float
+    // store or load is a plain move.
+    static_assert(std::atomic<float>::is_always_lock_free, "the audio thread must never wait");
+    std::atomic<float> ringInPeak[meterRingSize] = {};
+    std::atomic<float> ringDrivePeak[meterRingSize] = {};
+    std::atomic<float> ringOutPeak[meterRingSize] = {};
     std::atomic<uint32_t> ringWriteCount{0};
 
 private:

@@ -71,6 +71,8 @@ protected:
     // One meter frame per call: a block of silence with one sample at inputPeak.
     void writeFrame(float inputPeak);
     void writeFrames(int count, float inputPeak);
+    // One meter frame published as the audio thread does, without running the engine.
+    void publishFrame(const MeterFrame& frame);
     // Runs the program signal for the given number of display ticks, calling tick after each.
     template <typename Tick>
     void playProgram(int ticks, Tick tick);

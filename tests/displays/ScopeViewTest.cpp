@@ -474,7 +474,8 @@ TEST_F(ScopeViewTest, AnInfiniteInputSampleReadsAsSilence)
     makeView();
     writeFrame(std::numeric_limits<float>::infinity());
     const auto& engine = processor->engine;
-    ASSERT_TRUE(std::isinf(engine.ringDrivePeak[meterHistory::ringIndex(engine.ringWriteCount.load() - 1)]));
+    ASSERT_TRUE(
+        std::isinf(engine.ringDrivePeak[meterHistory::ringIndex(engine.ringWriteCount.load() - 1)].load()));
     tick();
     const auto column = ScopeViewProbe::column(*view, ScopeView::numColumns - 1);
     EXPECT_EQ(column.inPeak, 0.0f);

@@ -52,16 +52,16 @@ TEST(MeterHistory, FrameHoldsInputDrivenAndOutputPeaks)
 
     runEngine(engine, {constant(512, 0.0f), constant(512, 0.0f)}, params, 512);
     ASSERT_EQ(engine.ringWriteCount.load(), 1u);
-    EXPECT_EQ(engine.ringInPeak[0], 0.0f);
-    EXPECT_EQ(engine.ringDrivePeak[0], 0.0f);
-    EXPECT_EQ(engine.ringOutPeak[0], 0.0f);
+    EXPECT_EQ(engine.ringInPeak[0].load(), 0.0f);
+    EXPECT_EQ(engine.ringDrivePeak[0].load(), 0.0f);
+    EXPECT_EQ(engine.ringOutPeak[0].load(), 0.0f);
 
     runEngine(engine, {constant(512, 0.5f), constant(512, -1.0f)}, params, 512);
     ASSERT_EQ(engine.ringWriteCount.load(), 2u);
-    EXPECT_EQ(engine.ringInPeak[1], 1.0f);
-    EXPECT_NEAR(engine.ringDrivePeak[1], 1.995f, 1e-3f);
-    EXPECT_GT(engine.ringOutPeak[1], 0.8f);
-    EXPECT_LE(engine.ringOutPeak[1], 1.0f);
+    EXPECT_EQ(engine.ringInPeak[1].load(), 1.0f);
+    EXPECT_NEAR(engine.ringDrivePeak[1].load(), 1.995f, 1e-3f);
+    EXPECT_GT(engine.ringOutPeak[1].load(), 0.8f);
+    EXPECT_LE(engine.ringOutPeak[1].load(), 1.0f);
 }
 
 TEST(MeterHistory, BypassedOutputPeakIsTheDelayedDrySignal)
@@ -74,8 +74,8 @@ TEST(MeterHistory, BypassedOutputPeakIsTheDelayedDrySignal)
 
     runEngine(engine, {constant(512, 0.0f)}, params, 512);
     runEngine(engine, {constant(512, 0.8f)}, params, 512);
-    EXPECT_NEAR(engine.ringOutPeak[1], 0.8f, 1e-6f);
-    EXPECT_GT(engine.ringDrivePeak[1], 10.0f);
+    EXPECT_NEAR(engine.ringOutPeak[1].load(), 0.8f, 1e-6f);
+    EXPECT_GT(engine.ringDrivePeak[1].load(), 10.0f);
 }
 
 TEST(MeterHistory, RingWrapsAfter2048Frames)
@@ -92,8 +92,8 @@ TEST(MeterHistory, RingWrapsAfter2048Frames)
     }
 
     EXPECT_EQ(engine.ringWriteCount.load(), (uint32_t)ClipEngine::meterRingSize + 1);
-    EXPECT_EQ(engine.ringInPeak[0], 0.75f);
-    EXPECT_EQ(engine.ringInPeak[1], 0.25f);
+    EXPECT_EQ(engine.ringInPeak[0].load(), 0.75f);
+    EXPECT_EQ(engine.ringInPeak[1].load(), 0.25f);
 }
 
 TEST(MeterHistory, PrepareDiscardsTheOpenFrameButKeepsTheCount)
@@ -109,8 +109,8 @@ TEST(MeterHistory, PrepareDiscardsTheOpenFrameButKeepsTheCount)
     runEngine(engine, {constant(512, 0.1f)}, EngineParameters{}, 512);
 
     ASSERT_EQ(engine.ringWriteCount.load(), 3u);
-    EXPECT_EQ(engine.ringInPeak[1], 0.2f);
-    EXPECT_EQ(engine.ringInPeak[2], 0.1f);
+    EXPECT_EQ(engine.ringInPeak[1].load(), 0.2f);
+    EXPECT_EQ(engine.ringInPeak[2].load(), 0.1f);
 }
 
 TEST(MeterHistory, EmptyCallsWriteNothing)
@@ -148,7 +148,7 @@ TEST(MeterHistory, ReaderSeesCompleteFramesWhileTheWriterRuns)
                 {
                     const auto slot = position & (uint32_t)(ClipEngine::meterRingSize - 1);
                     // Every block is a constant 0.5 after the first frame, so each frame's input peak is 0.5.
-                    if (position > 0 && engine.ringInPeak[slot] != 0.5f)
+                    if (position > 0 && engine.ringInPeak[slot].load() != 0.5f)
                         consistent = false;
                 }
             }

@@ -4,6 +4,7 @@
 #include "GlassVocabulary.h"
 #include "GuiTestKit.h"
 #include "Palette.h"
+#include "ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ TEST(GlassKnob, HoverFadesOutWhileTheMouseIsElsewhere)
     for (int tick = 0; tick < 25; ++tick)
         knob.timerCallback();
     EXPECT_EQ(knob.hoverAmount, 0.0f);
+}
+
+TEST(GlassKnob, RepaintsOnlyOnTicksInWhichAnEasedValueMoves)
+{
+    GlassKnob knob;
+    knob.setRange(0.0, 1.0);
+    knob.setValue(0.5, juce::dontSendNotification);
+    auto& repaints = guitest::countRepaints(knob);
+
+    EXPECT_EQ(ticksToReach(knob, 0.5f), 25);
+    EXPECT_EQ(repaints.count, 25);
+    for (int tick = 0; tick < 30; ++tick)
+        knob.timerCallback();
+    EXPECT_EQ(repaints.count, 25) << "a knob at rest does not repaint";
+
+    knob.hoverAmount = 1.0f;
+    for (int tick = 0; tick < 60; ++tick)
+        knob.timerCallback();
+    EXPECT_EQ(repaints.count, 25 + 25) << "the hover fading out";
 }
 
 double dragUp(GlassKnob& knob, float pixels, juce::ModifierKeys atPress)
@@ -281,5 +301,62 @@ TEST_F(KnobDrawing, ValueBoxIsBoldCentredAtTheValueFontHeight)
     knob.getProperties().set(glass::property::valueFont, 18.5);
     const std::unique_ptr<juce::Label> large(lookAndFeel.createSliderTextBox(knob));
     EXPECT_FLOAT_EQ(large->getFont().getHeight(), 18.5f);
+}
+
+// The editor's three knob sizes, frozen at set positions: the drive knob with 25 ticks, a knee
+// knob hovered, the bipolar input knob at its centre, and a knee knob greyed as under the
+// bypass veil. Each with its value box below.
+class KnobRow : public juce::Component
+{
+public:
+    KnobRow()
+    {
+        veiled.accentAmount = 0.0f;
+        setUp(drive, {0, 0, 228, 248}, 140, 34, 24.0f, 25, false, 0.62f, 0.0f, " dB");
+        setUp(hovered, {240, 50, 106, 150}, 104, 24, 16.5f, 11, false, 0.3f, 1.0f, " %");
+        setUp(input, {360, 80, 68, 96}, 84, 22, 15.0f, 0, true, 0.5f, 0.0f, " dB");
+        setUp(greyed, {440, 50, 106, 150}, 104, 24, 16.5f, 11, false, 0.8f, 0.0f, " %");
+        greyed.setLookAndFeel(&veiled);
+        setSize(560, 250);
+    }
+
+    ~KnobRow() override
+    {
+        for (auto* knob : {&drive, &hovered, &input, &greyed})
+            knob->setLookAndFeel(nullptr);
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(Palette::panelTop); }
+
+private:
+    void setUp(GlassKnob& knob, juce::Rectangle<int> bounds, int boxWidth, int boxHeight, float valueFont,
+               int ticks, bool bipolar, float position, float hover, const char* suffix)
+    {
+        knob.stopTimer();
+        knob.getProperties().set(glass::property::ticks, ticks);
+        knob.getProperties().set(glass::property::bipolar, bipolar);
+        knob.getProperties().set(glass::property::valueFont, valueFont);
+        knob.setLookAndFeel(&look);
+        knob.setRotaryParameters(1.25f * pi, 2.75f * pi, true);
+        knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, boxWidth, boxHeight);
+        knob.setRange(-10.0, 10.0, 0.1);
+        knob.setTextValueSuffix(suffix);
+        knob.setValue(knob.proportionOfLengthToValue(position), juce::dontSendNotification);
+        knob.shownPosition = position;
+        knob.hoverAmount = hover;
+        knob.setBounds(bounds);
+        addAndMakeVisible(knob);
+    }
+
+    GlassLookAndFeel look;
+    GlassLookAndFeel veiled;
+    GlassKnob drive, hovered, input, greyed;
+};
+
+TEST(ReferenceImages, GlassKnob)
+{
+    KnobRow row;
+    EXPECT_TRUE(
+        guitest::matchesReferenceImage(guitest::renderComponent(row, 1.0f, Palette::panelTop), "glass-knob"));
 }
 } // namespace
