@@ -48,9 +48,10 @@ void fillLoudBeats(juce::AudioBuffer<float>& buffer, int64_t firstSample)
         const auto sinceBeat = std::fmod(seconds * beatsPerSecond, 1.0) / beatsPerSecond;
         const auto level = 1.6 * (0.15 + 0.85 * std::exp(-sinceBeat * 5.0));
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            buffer.setSample(channel, i,
-                             static_cast<float>(level * std::sin(juce::MathConstants<double>::twoPi * 110.0 * seconds +
-                                                                 channel)));
+            buffer.setSample(
+                channel, i,
+                static_cast<float>(level *
+                                   std::sin(juce::MathConstants<double>::twoPi * 110.0 * seconds + channel)));
     }
 }
 

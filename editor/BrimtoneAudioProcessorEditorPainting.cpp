@@ -22,6 +22,8 @@ const juce::Rectangle<float> footerBand{0.0f, 602.0f, 1000.0f, 38.0f};
 const juce::Rectangle<float> displayWell{18.0f, 64.0f, 964.0f, 226.0f};
 const juce::Rectangle<float> displaySeparator{233.0f, 77.0f, 1.0f, 200.0f};
 const juce::Rectangle<float> driveInputDivider{404.0f, 352.0f, 1.0f, 232.0f};
+// The five lower cards, where every caption lies.
+const juce::Rectangle<int> captionedCards{6, 306, 988, 292};
 
 struct Card
 {
@@ -87,6 +89,58 @@ juce::Path logoGlyph()
     }
     return glyph;
 }
+void drawLogo(juce::Graphics& g)
+{
+    glass::strokeGlow(g, logoGlyph(), Palette::accent, logoStrokeWidth);
+    g.setColour(Palette::accentLight.withAlpha(0.6f));
+    const float dashes[] = {2.0f, 2.0f};
+    glass::drawDashedLine(g, logoDash, dashes, 2, 1.0f);
+}
+
+// The product's name in two colours, the second half starting where the first one ends, and
+// the version after it. The display face is the Brand's, shared for this paint.
+void drawTitle(juce::Graphics& g)
+{
+    const juce::SharedResourcePointer<glass::Brand> brand;
+    const auto titleFont = glass::fontFromTypeface(brand->display, titleHeight);
+    const juce::String title(JucePlugin_Name);
+    const auto firstHalf = title.substring(0, title.length() / 2);
+    const auto secondHalf = title.substring(title.length() / 2);
+    const auto w1 = titleFont.getStringWidthFloat(firstHalf);
+    const auto w2 = titleFont.getStringWidthFloat(secondHalf);
+    g.setFont(titleFont);
+    g.setColour(Palette::text);
+    g.drawText(firstHalf, juce::Rectangle<float>(titleX, 10.0f, w1 + 2.0f, 28.0f),
+               juce::Justification::centredLeft, false);
+    g.setColour(titleSecondHalf);
+    g.drawText(secondHalf, juce::Rectangle<float>(titleX + w1, 10.0f, w2 + 2.0f, 28.0f),
+               juce::Justification::centredLeft, false);
+
+    g.setColour(Palette::textMuted);
+    g.setFont(glass::font(10.0f, true));
+    g.drawText(versionText, juce::Rectangle<float>(titleX + w1 + w2 + 8.0f, 18.0f, 40.0f, 14.0f),
+               juce::Justification::centredLeft, false);
+}
+
+void drawCaptions(juce::Graphics& g)
+{
+    const auto drawCaption = [&g](const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
+                                  float height, juce::Justification justification)
+    {
+        g.setColour(colour);
+        g.setFont(glass::font(height, true).withExtraKerningFactor(captionKerning));
+        g.drawText(text, area, justification, false);
+    };
+
+    for (const auto& card : cards)
+        if (*card.caption != 0)
+            drawCaption(card.caption, captionArea(card), Palette::panelLabel, cardCaptionHeight,
+                        juce::Justification::centredLeft);
+    for (const auto& caption : controlCaptions)
+        drawCaption(caption.text, caption.area, caption.muted ? Palette::panelMuted : Palette::panelLabel,
+                    caption.height,
+                    caption.centred ? juce::Justification::centred : juce::Justification::centredLeft);
+}
 } // namespace
 
 void BrimtoneAudioProcessorEditor::Content::paint(juce::Graphics& g)
@@ -105,14 +159,16 @@ void BrimtoneAudioProcessorEditor::Content::paint(juce::Graphics& g)
 // One image pixel per physical pixel, so the background stays sharp at any window size.
 void BrimtoneAudioProcessorEditor::renderBackground(float scale)
 {
-    juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(EditorSize::canvasWidth) * scale),
+    juce::Image image(juce::Image::ARGB,
+                      juce::roundToInt(static_cast<float>(EditorSize::canvasWidth) * scale),
                       juce::roundToInt(static_cast<float>(EditorSize::canvasHeight) * scale), true);
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(scale));
 
     const auto drawBand = [&g](juce::Rectangle<float> area)
     {
-        g.setGradientFill(juce::ColourGradient(bandTop, 0.0f, area.getY(), bandBottom, 0.0f, area.getBottom(), false));
+        g.setGradientFill(
+            juce::ColourGradient(bandTop, 0.0f, area.getY(), bandBottom, 0.0f, area.getBottom(), false));
         g.fillRect(area);
         g.setColour(white.withAlpha(0.06f));
         g.fillRect(area.withHeight(1.0f));
@@ -123,7 +179,8 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
         g.setColour(black.withAlpha(0.09f));
         g.fillRect(line);
         g.setColour(white.withAlpha(0.8f));
-        g.fillRect(line.getWidth() > line.getHeight() ? line.translated(0.0f, 1.0f) : line.translated(1.0f, 0.0f));
+        g.fillRect(line.getWidth() > line.getHeight() ? line.translated(0.0f, 1.0f)
+                                                      : line.translated(1.0f, 0.0f));
     };
 
     g.fillAll(Palette::background);
@@ -136,52 +193,23 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
     g.fillRect(displaySeparator);
     for (const auto& card : cards)
         if (*card.caption != 0)
-            drawDivider({card.area.getX() + 12.0f, card.area.getY() + 36.0f, card.area.getWidth() - 24.0f, 1.0f});
+            drawDivider(
+                {card.area.getX() + 12.0f, card.area.getY() + 36.0f, card.area.getWidth() - 24.0f, 1.0f});
     drawDivider(driveInputDivider);
 
     content.backgroundImage = image;
     content.backgroundScale = scale;
 }
 
+// The displays repaint 60 times a second and none of this lies under them: each part is skipped
+// unless the repainted area reaches it, so a display's repaint builds no path, font or text.
 void BrimtoneAudioProcessorEditor::paintForeground(juce::Graphics& g)
 {
-    const auto drawCaption = [&g](const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
-                                  float height, juce::Justification justification)
+    if (g.clipRegionIntersects(headerBand.toNearestInt()))
     {
-        g.setColour(colour);
-        g.setFont(glass::font(height, true).withExtraKerningFactor(captionKerning));
-        g.drawText(text, area, justification, false);
-    };
-
-    glass::strokeGlow(g, logoGlyph(), Palette::accent, logoStrokeWidth);
-    g.setColour(Palette::accentLight.withAlpha(0.6f));
-    const float dashes[] = {2.0f, 2.0f};
-    glass::drawDashedLine(g, logoDash, dashes, 2, 1.0f);
-
-    const juce::SharedResourcePointer<glass::Brand> brand;
-    const auto titleFont = glass::fontFromTypeface(brand->display, titleHeight);
-    const juce::String title(JucePlugin_Name);
-    const auto firstHalf = title.substring(0, title.length() / 2);
-    const auto secondHalf = title.substring(title.length() / 2);
-    const auto w1 = titleFont.getStringWidthFloat(firstHalf);
-    const auto w2 = titleFont.getStringWidthFloat(secondHalf);
-    g.setFont(titleFont);
-    g.setColour(Palette::text);
-    g.drawText(firstHalf, juce::Rectangle<float>(titleX, 10.0f, w1 + 2.0f, 28.0f), juce::Justification::centredLeft,
-               false);
-    g.setColour(titleSecondHalf);
-    g.drawText(secondHalf, juce::Rectangle<float>(titleX + w1, 10.0f, w2 + 2.0f, 28.0f),
-               juce::Justification::centredLeft, false);
-
-    g.setColour(Palette::textMuted);
-    g.setFont(glass::font(10.0f, true));
-    g.drawText(versionText, juce::Rectangle<float>(titleX + w1 + w2 + 8.0f, 18.0f, 40.0f, 14.0f),
-               juce::Justification::centredLeft, false);
-
-    for (const auto& card : cards)
-        if (*card.caption != 0)
-            drawCaption(card.caption, captionArea(card), Palette::panelLabel, cardCaptionHeight, juce::Justification::centredLeft);
-    for (const auto& caption : controlCaptions)
-        drawCaption(caption.text, caption.area, caption.muted ? Palette::panelMuted : Palette::panelLabel,
-                    caption.height, caption.centred ? juce::Justification::centred : juce::Justification::centredLeft);
+        drawLogo(g);
+        drawTitle(g);
+    }
+    if (g.clipRegionIntersects(captionedCards))
+        drawCaptions(g);
 }

@@ -66,7 +66,8 @@ juce::PopupMenu BrimtoneAudioProcessorEditor::buildPresetMenu()
     {
         menu.addSectionHeader("USER");
         for (const auto& file : files)
-            menu.addItem(file.getFileNameWithoutExtension(), [this, file] { processorRef.loadUserPreset(file); });
+            menu.addItem(file.getFileNameWithoutExtension(),
+                         [this, file] { processorRef.loadUserPreset(file); });
     }
 
     menu.addSeparator();
@@ -102,8 +103,8 @@ void BrimtoneAudioProcessorEditor::showSavePresetDialog()
     const auto folder = BrimtoneAudioProcessor::getPresetFolder();
     folder.createDirectory();
     saveChooser = std::make_unique<juce::FileChooser>(
-        "Save preset", folder.getChildFile(processorRef.getCurrentPresetName()), presetFilePattern, true, false,
-        nullptr);
+        "Save preset", folder.getChildFile(processorRef.getCurrentPresetName()), presetFilePattern, true,
+        false, nullptr);
     saveChooser->launchAsync(saveDialogFlags, [this](const juce::FileChooser& chooser)
                              { completePresetSave(chooser.getResult(), showSaveFailure); });
 }

@@ -72,7 +72,8 @@ void BrimtoneAudioProcessorEditor::BypassVeil::paint(juce::Graphics& g)
         return;
 
     // The violet glow from an edge's point (from) fading out at a point inside (to).
-    const auto fillEdgeFade = [&g, f](juce::Rectangle<float> area, juce::Point<float> from, juce::Point<float> to)
+    const auto fillEdgeFade =
+        [&g, f](juce::Rectangle<float> area, juce::Point<float> from, juce::Point<float> to)
     {
         juce::ColourGradient glow(violet.withMultipliedAlpha(f), from, violet.withAlpha(0.0f), to, false);
         glow.addColour(0.12, violet.withAlpha(0.7f * f));
@@ -101,7 +102,8 @@ void BrimtoneAudioProcessorEditor::BypassVeil::paint(juce::Graphics& g)
     }
 
     // The subtitle is sized so that its outline is exactly as wide as the title's.
-    const auto title = textOutline(glass::font(titleHeight, true).withExtraKerningFactor(titleKerning), titleText);
+    const auto title =
+        textOutline(glass::font(titleHeight, true).withExtraKerningFactor(titleKerning), titleText);
     const auto b1 = title.getBounds();
     const auto w17 = makeTextPath(subtitleText, subtitleHeight).getBounds().getWidth();
     const auto subtitle = makeTextPath(subtitleText, subtitleHeight * b1.getWidth() / w17);

@@ -184,7 +184,8 @@ void drawDashedLine(juce::Graphics& g, juce::Line<float> line, const float* dash
     const auto delta = (line.getEnd() - line.getStart()).toDouble();
     const auto length = delta.getDistanceFromOrigin();
     const auto positive = [](float dash) { return dash > 0.0f; };
-    if (length < 0.1 || numDashLengths <= 0 || !std::all_of(dashLengths, dashLengths + numDashLengths, positive))
+    if (length < 0.1 || numDashLengths <= 0 ||
+        !std::all_of(dashLengths, dashLengths + numDashLengths, positive))
         return;
 
     // Stepped in the framework's own arithmetic, so the dashes fall on the same coordinates.

@@ -89,8 +89,9 @@ TEST_F(EditorControls, SoftModeGreysTheKneeKnobFromTheFirstPaint)
                                         card.getPixelAt(mostVisible.x, mostVisible.y)))
                 mostVisible = {x, y};
     const auto shown = faded.getPixelAt(mostVisible.x, mostVisible.y);
-    const auto expected = guitest::over(opaque.getPixelAt(mostVisible.x, mostVisible.y).withAlpha(softModeKneeAlpha),
-                                        card.getPixelAt(mostVisible.x, mostVisible.y));
+    const auto expected =
+        guitest::over(opaque.getPixelAt(mostVisible.x, mostVisible.y).withAlpha(softModeKneeAlpha),
+                      card.getPixelAt(mostVisible.x, mostVisible.y));
     EXPECT_GT(guitest::colourDistance(opaque.getPixelAt(mostVisible.x, mostVisible.y),
                                       card.getPixelAt(mostVisible.x, mostVisible.y)),
               100);

@@ -7,10 +7,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -228,7 +228,10 @@ protected:
 
     float value(int index) { return plugin().getParameters()[index]->getValue(); }
 
-    void setBypass(bool on) { plugin().getParameters()[bypassIndex]->setValueNotifyingHost(on ? 1.0f : 0.0f); }
+    void setBypass(bool on)
+    {
+        plugin().getParameters()[bypassIndex]->setValueNotifyingHost(on ? 1.0f : 0.0f);
+    }
 
     void save(const juce::Image& shot, const juce::String& name) const
     {
@@ -353,9 +356,11 @@ TEST_F(HostedEditor, ShowsTheWholeEditorPlayingAndBypassed)
         const auto bypassed = captureWindow();
         save(bypassed, "editor-" + juce::String(width) + "-bypassed");
         const auto veiledKey = colourAt(bypassed, silkKey);
-        EXPECT_NEAR(veiledKey.getBrightness(), clearKey.getBrightness() * 0.26f, 0.03f) << veiledKey.toString();
+        EXPECT_NEAR(veiledKey.getBrightness(), clearKey.getBrightness() * 0.26f, 0.03f)
+            << veiledKey.toString();
         const auto topEdge = colourAt(bypassed, {500, 1});
-        EXPECT_GT(topEdge.getBlue(), topEdge.getGreen() + 40) << "violet along the top edge " << topEdge.toString();
+        EXPECT_GT(topEdge.getBlue(), topEdge.getGreen() + 40)
+            << "violet along the top edge " << topEdge.toString();
 
         setBypass(false);
         ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), silkKey), clearKey) < 8; }))
@@ -370,11 +375,14 @@ std::map<juce::String, double> timerThreadWakeups(int ms)
     const auto count = []
     {
         std::map<juce::String, juce::int64> switches;
-        for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        for (const auto& task :
+             juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
             if (task.getChildFile("comm").loadFileAsString().trim() == "JUCE Timer")
-                for (const auto& line : juce::StringArray::fromLines(task.getChildFile("status").loadFileAsString()))
+                for (const auto& line :
+                     juce::StringArray::fromLines(task.getChildFile("status").loadFileAsString()))
                     if (line.startsWith("voluntary_ctxt_switches:"))
-                        switches[task.getFileName()] = line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+                        switches[task.getFileName()] =
+                            line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
         return switches;
     };
     const auto before = count();
@@ -396,7 +404,8 @@ long bytesInUse()
 // comes and goes does not move it.
 long medianOf(std::vector<long> readings, size_t from, size_t to)
 {
-    std::vector<long> part(readings.begin() + static_cast<long>(from), readings.begin() + static_cast<long>(to));
+    std::vector<long> part(readings.begin() + static_cast<long>(from),
+                           readings.begin() + static_cast<long>(to));
     std::nth_element(part.begin(), part.begin() + static_cast<long>(part.size() / 2), part.end());
     return part[part.size() / 2];
 }

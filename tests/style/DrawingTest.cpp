@@ -162,8 +162,9 @@ TEST(DrawDashedLine, DrawsTheFrameworksDashesExactly)
 {
     const float dashes[] = {5.0f, 4.0f};
     const DashCase cases[] = {
-        {{10, 20.5f, 190, 20.5f}, 1.1f, 1.0f}, {{10, 30, 190, 30}, 1.6f, 1.5f}, {{10, 90, 190, 10}, 1.0f, 1.0f},
-        {{50, 95, 50, 5}, 1.0f, 0.8f},        {{10, 40, 13, 40}, 1.0f, 1.25f},
+        {{10, 20.5f, 190, 20.5f}, 1.1f, 1.0f}, {{10, 30, 190, 30}, 1.6f, 1.5f},
+        {{10, 90, 190, 10}, 1.0f, 1.0f},       {{50, 95, 50, 5}, 1.0f, 0.8f},
+        {{10, 40, 13, 40}, 1.0f, 1.25f},
     };
     for (const auto& c : cases)
     {
@@ -185,8 +186,11 @@ TEST(DrawDashedLine, DrawsTheFrameworksDashesExactly)
 
     const float zero[] = {2.0f, 0.0f};
     const auto nothing = render(200, 100, 1.0f,
-                                [&](juce::Graphics& g) { glass::drawDashedLine(g, {0, 5, 200, 5}, zero, 2, 1.0f); });
-    EXPECT_EQ(guitest::mostOpaqueIn(nothing, {0, 0, 200, 100}, 1.0f).getAlpha(), 0) << "a zero dash draws nothing";
+                                [&](juce::Graphics& g) {
+                                    glass::drawDashedLine(g, {0, 5, 200, 5}, zero, 2, 1.0f);
+                                });
+    EXPECT_EQ(guitest::mostOpaqueIn(nothing, {0, 0, 200, 100}, 1.0f).getAlpha(), 0)
+        << "a zero dash draws nothing";
 }
 
 TEST(DrawBrandMark, DrawsPictureAndWordmarkInOneColourAndLeavesHighQuality)
