@@ -151,6 +151,11 @@ void MeterView::paint(juce::Graphics& g)
     g.drawText(readoutText(outputHold), juce::Rectangle<float>(x + w - 382.0f, centre - 7.0f, 64.0f, 14.0f),
                juce::Justification::centredRight, false);
 
-    if (g.clipRegionIntersects(getLocalBounds().reduced(meterSideWidth, 0)))
-        glass::drawBrandMark(g, x + w * 0.5f - 78.0f, centre - 9.0f, 18.0f, Palette::textDim);
+    // A tick repaints only the sides. Clipping to the mark's own stretch finds out exactly
+    // whether any of it is to be drawn, also in a scaled window, where the clip's bounds would
+    // span both sides.
+    const auto brandX = x + w * 0.5f - 78.0f;
+    const juce::Graphics::ScopedSaveState state(g);
+    if (g.reduceClipRegion(bounds.withX(brandX).withWidth(156.0f).getSmallestIntegerContainer()))
+        glass::drawBrandMark(g, brandX, centre - 9.0f, 18.0f, Palette::textDim);
 }

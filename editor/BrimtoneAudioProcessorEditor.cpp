@@ -4,6 +4,8 @@
 #include "Palette.h"
 #include "ParameterIds.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int tooltipDelayMs = 600;
@@ -48,8 +50,15 @@ BrimtoneAudioProcessorEditor::~BrimtoneAudioProcessorEditor()
     setLookAndFeel(nullptr);
 }
 
+// Where the canvas covers the window its opaque background lies over this fill, so only the
+// rest is filled: a strip below the canvas when the host imposes another aspect. A row the
+// canvas covers only in part is filled too.
 void BrimtoneAudioProcessorEditor::paint(juce::Graphics& g)
 {
+    const auto canvas = getLocalArea(&content, content.getLocalBounds().toFloat());
+    g.excludeClipRegion(juce::Rectangle<int>::leftTopRightBottom(
+        static_cast<int>(std::ceil(canvas.getX())), static_cast<int>(std::ceil(canvas.getY())),
+        static_cast<int>(std::floor(canvas.getRight())), static_cast<int>(std::floor(canvas.getBottom()))));
     g.fillAll(Palette::background);
 }
 

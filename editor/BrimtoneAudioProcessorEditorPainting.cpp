@@ -201,15 +201,23 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
     content.backgroundScale = scale;
 }
 
-// The displays repaint 60 times a second and none of this lies under them: each part is skipped
-// unless the repainted area reaches it, so a display's repaint builds no path, font or text.
+// The displays repaint 60 times a second and none of this lies under them: each part is drawn
+// only when the repainted area reaches it, so a display's repaint builds no path, font or text.
+// Clipping to the part's area tells that exactly, also in a scaled window, where the clip's
+// bounds would span all the displays at once.
 void BrimtoneAudioProcessorEditor::paintForeground(juce::Graphics& g)
 {
-    if (g.clipRegionIntersects(headerBand.toNearestInt()))
+    const auto drawWithin = [&g](juce::Rectangle<int> area, const std::function<void(juce::Graphics&)>& draw)
     {
-        drawLogo(g);
-        drawTitle(g);
-    }
-    if (g.clipRegionIntersects(captionedCards))
-        drawCaptions(g);
+        const juce::Graphics::ScopedSaveState state(g);
+        if (g.reduceClipRegion(area))
+            draw(g);
+    };
+    drawWithin(headerBand.toNearestInt(),
+               [](juce::Graphics& header)
+               {
+                   drawLogo(header);
+                   drawTitle(header);
+               });
+    drawWithin(captionedCards, drawCaptions);
 }

@@ -62,4 +62,20 @@ TEST_F(EditorPainting, HairlinesAndDividersLieOnTheirEdges)
     EXPECT_GT(guitest::brightness(at(80, 343)), guitest::brightness(at(80, 341)));
     EXPECT_GT(guitest::brightness(at(233, 200)), guitest::brightness(at(232, 200))) << "between the displays";
 }
+// The window shows the background colour in the strip a host leaves below the canvas when it
+// imposes another aspect, and nothing shows through at the canvas's fractional bottom edge.
+TEST_F(EditorPainting, WindowOutsideTheCanvasShowsTheBackground)
+{
+    auto& e = openEditor();
+    e.setSize(1000, 700);
+    auto image = renderEditor(e);
+    for (const int y : {641, 670, 699})
+        EXPECT_EQ(image.getPixelAt(500, y), Palette::background) << y;
+
+    e.setSize(1234, 790); // the canvas ends at 789.76
+    image = renderEditor(e);
+    const auto lastRow = image.getPixelAt(617, 789);
+    EXPECT_EQ(lastRow.getAlpha(), 255);
+    EXPECT_LE(guitest::colourDistance(lastRow, image.getPixelAt(617, 788)), 12) << lastRow.toString();
+}
 } // namespace

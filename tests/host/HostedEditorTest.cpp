@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "ModuleLoader.h"
+#include "TemporaryHome.h"
 #include "TestSignal.h"
 #include "X11Screen.h"
 
@@ -366,6 +367,35 @@ TEST_F(HostedEditor, ShowsTheWholeEditorPlayingAndBypassed)
         ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), silkKey), clearKey) < 8; }))
             << "the veil goes at width " << width;
     }
+}
+
+// The preset menu the preset key opens, in the glass look: factory presets, then the user's
+// files (from a temporary home, never the real one), then saving and the folder.
+TEST_F(HostedEditor, OpensThePresetMenuUnderThePresetKey)
+{
+    const TemporaryHome home;
+    const auto folder = home.folder.getChildFile(".config/Ostravane/Brimtone/Presets");
+    ASSERT_TRUE(folder.createDirectory());
+    for (const auto* name : {"My Master", "Vocal Bus"})
+        ASSERT_TRUE(
+            folder.getChildFile(juce::String(name) + ".btpreset")
+                .replaceWithText(
+                    "<BrimtonePreset version=\"1\"><PARAM id=\"drive\" value=\"5.0\"/></BrimtonePreset>"));
+
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(resizeFromHost(1000));
+    const juce::Point<float> belowTheKey{500, 296}; // the signal card's lower edge, clear of the menu's texts
+    const auto before = colourAt(captureWindow(), belowTheKey);
+    click({500, 24});
+    ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) > 40; }))
+        << "no menu under the preset key";
+    pump(200);
+    save(screen.capture(windowArea().withHeight(windowArea().getHeight() + 40)), "editor-preset-menu");
+    const auto menu = colourAt(captureWindow(), belowTheKey);
+    EXPECT_LT(distance(menu, juce::Colour(0xff1c1e23)), 24) << menu.toString();
+
+    click({950, 470}); // anywhere else closes it
+    EXPECT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) < 8; }));
 }
 
 // How often each of JUCE's timer threads (the host's and the module's) woke up per second while
