@@ -89,6 +89,7 @@ juce::Path logoGlyph()
     }
     return glyph;
 }
+
 void drawLogo(juce::Graphics& g)
 {
     glass::strokeGlow(g, logoGlyph(), Palette::accent, logoStrokeWidth);
