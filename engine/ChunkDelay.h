@@ -33,10 +33,11 @@ public:
         reset();
     }
 
+    // Silence in every line: only the history is ever read before it is written.
     void reset()
     {
         for (auto& line : lines)
-            std::fill(line.begin(), line.end(), 0.0f);
+            std::fill(line.begin(), line.begin() + delay + 1, 0.0f);
     }
 
     // Delays numSamples samples (at most the prepared block size) of one channel.

@@ -62,6 +62,7 @@ bool fillRamp(Smoother& smoother, float* values, int numSamples, int& heldLength
     heldLength = 0;
     return false;
 }
+
 // Raises the chunk's input peak and driven peak by a run of input samples.
 struct InputPeaks
 {

@@ -101,7 +101,7 @@ private:
 
     std::vector<float> gainValues, kneeValues, ceilingGainValues, thresholdGainValues, mixValues,
         truePeakValues, bypassValues;
-    int rampHeldLengths[7] = {}; // leading values of each array above that hold its settled smoother's target
+    int rampHeldLengths[7] = {}; // how many leading values of each array hold its settled target
     std::vector<float> dcX1, dcY1;
 
     Smoother gainSmoother, kneeSmoother, ceilingGainSmoother, thresholdGainSmoother, mixSmoother,

@@ -175,7 +175,7 @@ struct ClipRun
         {
             float normalised[clipRunLength];
             float shaped[clipRunLength];
-            bool bent[clipRunLength] = {};
+            bool bent[clipRunLength / laneCount<Lanes> + 1] = {};
             forEachLane<Lanes>(
                 count, [&](auto lanes, int i) __attribute__((always_inline)) {
                     using T = decltype(lanes);

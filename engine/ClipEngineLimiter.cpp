@@ -211,8 +211,11 @@ void ClipEngine::followRequiredGains(float* gains, int numSamples)
     {
         const float windowMin = std::min(1.0f, gains[i]);
 
-        float env = (1.0f - envelope) * releaseCoeff + envelope;
-        env = std::min(env, windowMin);
+        // The release never lowers the envelope, so a window minimum at or below it is the new
+        // envelope without waiting for the release step.
+        float env = windowMin;
+        if (windowMin > envelope)
+            env = std::min((1.0f - envelope) * releaseCoeff + envelope, windowMin);
         envelope = env;
 
         sum = ((double)env - (double)avgRing[pos]) + sum;
