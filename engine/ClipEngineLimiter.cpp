@@ -55,7 +55,7 @@ struct RequiredGains
 
                 const T target = (1.0f - tp * truePeakMargin) * e;
                 store(limits + i, e);
-                store(required + i, peak > target ? target / peak : T{} + 1.0f);
+                store(required + i, peak > target ? target / peak : splat<T>(1.0f));
             });
     }
 };
@@ -184,7 +184,7 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
     }
 
     float limits[chunkLimit];
-    float gains[chunkLimit];
+    float gains[chunkLimit]; // the required gains, then the limiter's gains
     runLanes<RequiredGains>(wideLanes, newest, numChannelsToProcess, numSamples, thresholdGainValues.data(),
                             ceilingGainValues.data(), truePeaks, interPeaks, limits, gains);
     followRequiredGains(gains, numSamples);

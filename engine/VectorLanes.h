@@ -4,10 +4,10 @@
 #include <cmath>
 
 // Float lanes for the engine's vector loops: four lanes (SSE, every x86-64 processor) and eight
-// (AVX, used only when cpuHasAvx(), PhaseLanes.h). Element code is written once for a lane type or a plain
-// float, so a loop's vector body and its scalar tail do the same single-precision operations per
-// element, and every result is bit for bit what the scalar code gives. No FMA: the build keeps
-// multiplies and adds apart.
+// (AVX, used only when cpuHasAvx() of PhaseLanes.h). Element code is written once for a lane type
+// or a plain float, so a loop's vector body and its scalar tail do the same single-precision
+// operations per element, and every result is bit for bit what the scalar code gives. No FMA: the
+// build keeps multiplies and adds apart.
 //
 // The templates here are always inlined into the function that instantiates them, the eight-lane
 // ones only ever into functions compiled for AVX, so no vector is ever passed between functions
@@ -15,24 +15,25 @@
 
 using FourLanes = float __attribute__((vector_size(16)));
 using EightLanes = float __attribute__((vector_size(32)));
-using FourMask = int __attribute__((vector_size(16)));  // a comparison of FourLanes
-using EightMask = int __attribute__((vector_size(32))); // a comparison of EightLanes
+using FourMask = int __attribute__((vector_size(16)));  // a comparison of FourLanes, or their bits
+using EightMask = int __attribute__((vector_size(32))); // a comparison of EightLanes, or their bits
 
 template <typename Lanes>
 constexpr int laneCount = (int)(sizeof(Lanes) / sizeof(float));
 
-template <typename Lanes>
-[[gnu::always_inline]] inline Lanes loadLanes(const float* source)
+// Loads and stores of lanes or of a float; lanes need no alignment.
+template <typename T>
+[[gnu::always_inline]] inline T load(const float* source)
 {
-    Lanes lanes;
-    __builtin_memcpy(&lanes, source, sizeof(Lanes));
-    return lanes;
+    T value;
+    __builtin_memcpy(&value, source, sizeof(T));
+    return value;
 }
 
-template <typename Lanes>
-[[gnu::always_inline]] inline void storeLanes(float* destination, Lanes lanes)
+template <typename T>
+[[gnu::always_inline]] inline void store(float* destination, T value)
 {
-    __builtin_memcpy(destination, &lanes, sizeof(Lanes));
+    __builtin_memcpy(destination, &value, sizeof(T));
 }
 
 [[gnu::always_inline]] inline float magnitude(float x)
@@ -42,14 +43,12 @@ template <typename Lanes>
 
 [[gnu::always_inline]] inline FourLanes magnitude(FourLanes x)
 {
-    using Bits = int __attribute__((vector_size(16)));
-    return (FourLanes)((Bits)x & 0x7fffffff);
+    return (FourLanes)((FourMask)x & 0x7fffffff);
 }
 
 [[gnu::always_inline]] inline EightLanes magnitude(EightLanes x)
 {
-    using Bits = int __attribute__((vector_size(32)));
-    return (EightLanes)((Bits)x & 0x7fffffff);
+    return (EightLanes)((EightMask)x & 0x7fffffff);
 }
 
 // Every lane set to x.
@@ -136,24 +135,6 @@ template <typename Lanes, typename Step>
         step(Lanes{}, i);
     for (; i < count; ++i)
         step(0.0f, i);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline T load(const float* source)
-{
-    if constexpr (sizeof(T) == sizeof(float))
-        return *source;
-    else
-        return loadLanes<T>(source);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline void store(float* destination, T value)
-{
-    if constexpr (sizeof(T) == sizeof(float))
-        *destination = value;
-    else
-        storeLanes(destination, value);
 }
 
 // Runs Kernel::run<EightLanes>(args...) when `wide` (AVX processors), else
