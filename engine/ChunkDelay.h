@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-// A whole-sample delay, one line per channel, that delays a chunk at a time. Its output is the
-// one of juce::dsp::DelayLine with linear interpolation at a whole-sample delay d below its
-// maximum, bit for bit:
-// x[n - d] + 0 x (x[n - d - 1] - x[n - d]). The zero term is kept on purpose: it makes a -0 into
-// +0 next to a positive sample and carries a non-finite sample into the next output as NaN, as
-// that delay line does.
+// A whole-sample delay, one line per channel, that delays a chunk at a time. Its output is bit for
+// bit the one of juce::dsp::DelayLine with linear interpolation at a whole-sample delay d below its
+// maximum: x[n - d] + 0 x (x[n - d - 1] - x[n - d]). The zero term is kept on purpose: it makes a
+// -0 into +0 next to a positive sample and carries a non-finite sample into the next output as
+// NaN, as that delay line does.
 //
 // Latency: d samples. Real-time: prepare() allocates; setDelay(), reset() and process() do not.
 class ChunkDelay
