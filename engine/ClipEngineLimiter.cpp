@@ -200,31 +200,30 @@ void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannel
 // envelope with its instant attack and slow release, and the moving average over L samples.
 void ClipEngine::followRequiredGains(float* gains, int numSamples)
 {
-    minRing.push(gains, gains, numSamples);
-
     const auto length = (uint64_t)lookaheadLength;
     float envelope = limiterEnvelope;
     double sum = avgSum;
     uint64_t pos = avgRingPos;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float windowMin = std::min(1.0f, gains[i]);
+    minRing.push(gains, numSamples,
+                 [&](int i, float minimum)
+                 {
+                     const float windowMin = std::min(1.0f, minimum);
 
-        // The release never lowers the envelope, so a window minimum at or below it is the new
-        // envelope without waiting for the release step.
-        float env = windowMin;
-        if (windowMin > envelope)
-            env = std::min((1.0f - envelope) * releaseCoeff + envelope, windowMin);
-        envelope = env;
+                     // The release never lowers the envelope, so a window minimum at or below it is
+                     // the new envelope without waiting for the release step.
+                     float env = windowMin;
+                     if (windowMin > envelope)
+                         env = std::min((1.0f - envelope) * releaseCoeff + envelope, windowMin);
+                     envelope = env;
 
-        sum = ((double)env - (double)avgRing[pos]) + sum;
-        avgRing[pos] = env;
-        if (++pos == length)
-            pos = 0;
+                     sum = ((double)env - (double)avgRing[pos]) + sum;
+                     avgRing[pos] = env;
+                     if (++pos == length)
+                         pos = 0;
 
-        gains[i] = (float)(sum / (double)lookaheadLength);
-    }
+                     gains[i] = (float)(sum / (double)lookaheadLength);
+                 });
 
     limiterEnvelope = envelope;
     avgSum = sum;

@@ -30,9 +30,10 @@ public:
         position = 0;
     }
 
-    // Pushes count values and writes the minimum of the window that ends with each to
-    // minima[i] (which may be `pushed` itself).
-    void push(const float* pushed, float* minima, int count)
+    // Pushes count values; after reading pushed[i] calls take(i, m), m the minimum of the window
+    // that ends with it.
+    template <typename Take>
+    void push(const float* pushed, int count, Take&& take)
     {
         float* cycle = values.data();
         const float* tails = tailMinima.data();
@@ -45,18 +46,19 @@ public:
             const float value = pushed[i];
             cycle[pos] = value;
             head = value < head ? value : head;
+            float minimum = head;
             if (++pos < length)
             {
                 const float tail = tails[pos];
-                minima[i] = tail < head ? tail : head;
+                minimum = tail < head ? tail : head;
             }
             else
             {
-                minima[i] = head;
                 completeCycle();
                 head = std::numeric_limits<float>::infinity();
                 pos = 0;
             }
+            take(i, minimum);
         }
 
         position = pos;
