@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <string>
 #include <vector>
 
 // Holds the whole signal path to its exact output: each case runs a signal through the engine with
