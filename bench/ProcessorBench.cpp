@@ -4,25 +4,35 @@
 
 namespace
 {
-// The same work through the processor: parameter read, output clearing, engine, latency check.
+void setPlainValue(BrimtoneAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+// The engine's cases through the processor: parameter read, output clearing, engine, latency check.
 void processorProcessBlock(benchmark::State& state)
 {
-    const int blockSize = (int)state.range(0);
+    const auto setup = BenchSignal::caseOf(state);
     BrimtoneAudioProcessor processor;
-    auto* osFactor = processor.apvts.getParameter(ParameterIds::osFactor);
-    osFactor->setValueNotifyingHost(osFactor->convertTo0to1((float)state.range(1)));
-    processor.prepareToPlay(BenchSignal::sampleRate, blockSize);
-    const auto input = BenchSignal::makeBlock(blockSize);
-    juce::AudioBuffer<float> buffer(BenchSignal::numChannels, blockSize);
+    const auto layout =
+        setup.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    processor.setBusesLayout({{layout}, {layout}});
+    setPlainValue(processor, ParameterIds::osFactor, (float)setup.osIndex);
+    setPlainValue(processor, ParameterIds::truePeak, setup.truePeak ? 1.0f : 0.0f);
+    processor.prepareToPlay(BenchSignal::sampleRate, setup.blockSize);
+
+    BenchSignal::Feed feed(setup.program, setup.numChannels, setup.blockSize);
+    juce::AudioBuffer<float> buffer(setup.numChannels, setup.blockSize);
     juce::MidiBuffer midi;
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf(input, true);
+        feed.next(buffer);
         processor.processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
     }
-    BenchSignal::reportRealtime(state, blockSize);
+    BenchSignal::reportRealtime(state, setup.blockSize);
 }
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "ClipEngine.h"
+#include "PhaseLanes.h"
+#include "VectorLanes.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
 {
-constexpr int chunkLimit = 256;
 constexpr int maxOsLatency = 4095;
 constexpr int dryOsDelayCapacity = 4096;
 constexpr int dryTotalDelayCapacity = 1024;
@@ -49,19 +51,86 @@ float gainTarget(float decibels)
                                    : std::numeric_limits<float>::quiet_NaN();
 }
 
-// Writes the smoother's next numSamples values; a settled smoother just repeats its target.
+// Writes the smoother's next numSamples values; a settled smoother just repeats its target,
+// written only when the array does not hold it yet (heldLength: how many leading values do).
+// Returns whether it was settled. A ramp runs on a copy, which stays in registers.
 template <typename Smoother>
-void fillRamp(Smoother& smoother, float* values, int numSamples)
+bool fillRamp(Smoother& smoother, float* values, int numSamples, int& heldLength)
 {
     if (!smoother.isSmoothing())
     {
-        juce::FloatVectorOperations::fill(values, smoother.getTargetValue(), numSamples);
-        return;
+        const float target = smoother.getTargetValue();
+        if (heldLength < numSamples || std::memcmp(values, &target, sizeof(float)) != 0)
+        {
+            juce::FloatVectorOperations::fill(values, target, numSamples);
+            heldLength = numSamples;
+        }
+        return true;
     }
 
+    auto ramp = smoother;
     for (int i = 0; i < numSamples; ++i)
-        values[i] = smoother.getNextValue();
+        values[i] = ramp.getNextValue();
+    smoother = ramp;
+    heldLength = 0;
+    return false;
 }
+
+// Raises the chunk's input peak and driven peak by a run of input samples.
+struct InputPeaks
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static void run(const float* x, const float* gains, int numSamples, float* inPeak,
+                                           float* drivePeak)
+    {
+        LargestValue<Lanes> in(*inPeak), driven(*drivePeak);
+        forEachLane<Lanes>(
+            numSamples, [&](auto lanes, int i) __attribute__((always_inline)) {
+                using T = decltype(lanes);
+                const T a = magnitude(load<T>(x + i));
+                in.raise(a);
+                driven.raise(a * load<T>(gains + i));
+            });
+        *inPeak = in.value();
+        *drivePeak = driven.value();
+    }
+};
+
+// samples = (processed - dry) x mix + dry
+struct DryWetMix
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static void run(float* samples, const float* processed, const float* dry,
+                                           const float* mix, int numSamples)
+    {
+        forEachLane<Lanes>(
+            numSamples, [&](auto lanes, int i) __attribute__((always_inline)) {
+                using T = decltype(lanes);
+                const T d = load<T>(dry + i);
+                store(samples + i, (load<T>(processed + i) - d) * load<T>(mix + i) + d);
+            });
+    }
+};
+
+// samples = (delayed - o) x bypass + o, raising the output peak.
+struct BypassCrossFade
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static void run(float* samples, const float* delayed, const float* bypass,
+                                           int numSamples, float* outPeak)
+    {
+        LargestValue<Lanes> peak(*outPeak);
+        forEachLane<Lanes>(
+            numSamples, [&](auto lanes, int i) __attribute__((always_inline)) {
+                using T = decltype(lanes);
+                const T o = load<T>(samples + i);
+                const T faded = (load<T>(delayed + i) - o) * load<T>(bypass + i) + o;
+                store(samples + i, faded);
+                peak.raise(magnitude(faded));
+            });
+        *outPeak = peak.value();
+    }
+};
 } // namespace
 
 ClipEngine::ClipEngine() = default;
@@ -69,6 +138,7 @@ ClipEngine::ClipEngine() = default;
 void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumChannels)
 {
     sampleRate = newSampleRate;
+    wideLanes = cpuHasAvx();
     maxBlockSize = std::max(1, newMaxBlockSize);
     numChannels = juce::jlimit(1, maxChannels, newNumChannels);
 
@@ -96,6 +166,7 @@ void ClipEngine::prepare(double newSampleRate, int newMaxBlockSize, int newNumCh
     mixValues.assign(blockLength, 1.0f);
     truePeakValues.assign(blockLength, 1.0f);
     bypassValues.assign(blockLength, 0.0f);
+    std::fill(std::begin(rampHeldLengths), std::end(rampHeldLengths), 0);
     dcX1.assign((size_t)numChannels, 0.0f);
     dcY1.assign((size_t)numChannels, 0.0f);
 
@@ -198,7 +269,7 @@ void ClipEngine::process(juce::AudioBuffer<float>& buffer, const EngineParameter
 void ClipEngine::processChunk(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
                               int numSamples, const EngineParameters& params)
 {
-    fillRamps(numSamples);
+    const bool clipValuesHeld = fillRamps(numSamples);
 
     float inPeak = 0.0f;
     float drivePeak = 0.0f;
@@ -219,12 +290,13 @@ void ClipEngine::processChunk(juce::AudioBuffer<float>& buffer, int numChannelsT
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
             upChannels[ch] = upsampled.getChannelPointer((size_t)ch);
 
-        applyClipStage(upChannels, numChannelsToProcess, numSamples << osIndex, osIndex, params.curve);
+        applyClipStage(upChannels, numChannelsToProcess, numSamples << osIndex, osIndex, params.curve,
+                       clipValuesHeld);
         stage.processSamplesDown(region);
     }
     else
     {
-        applyClipStage(channels, numChannelsToProcess, numSamples, 0, params.curve);
+        applyClipStage(channels, numChannelsToProcess, numSamples, 0, params.curve, clipValuesHeld);
     }
 
     applyDcBlockerAndMix(channels, numChannelsToProcess, numSamples, params.dcFilter);
@@ -234,16 +306,18 @@ void ClipEngine::processChunk(juce::AudioBuffer<float>& buffer, int numChannelsT
     writeMeterFrame(numSamples, inPeak, drivePeak, outPeak);
 }
 
-void ClipEngine::fillRamps(int numSamples)
+// Returns whether the clip stage's four values hold for the whole chunk.
+bool ClipEngine::fillRamps(int numSamples)
 {
-    // A running ramp must advance all seven smoothers sample by sample in the same order.
-    fillRamp(gainSmoother, gainValues.data(), numSamples);
-    fillRamp(kneeSmoother, kneeValues.data(), numSamples);
-    fillRamp(ceilingGainSmoother, ceilingGainValues.data(), numSamples);
-    fillRamp(thresholdGainSmoother, thresholdGainValues.data(), numSamples);
-    fillRamp(mixSmoother, mixValues.data(), numSamples);
-    fillRamp(truePeakSmoother, truePeakValues.data(), numSamples);
-    fillRamp(bypassSmoother, bypassValues.data(), numSamples);
+    int* held = rampHeldLengths;
+    bool clipValuesHeld = fillRamp(gainSmoother, gainValues.data(), numSamples, held[0]);
+    clipValuesHeld &= fillRamp(kneeSmoother, kneeValues.data(), numSamples, held[1]);
+    clipValuesHeld &= fillRamp(ceilingGainSmoother, ceilingGainValues.data(), numSamples, held[2]);
+    clipValuesHeld &= fillRamp(thresholdGainSmoother, thresholdGainValues.data(), numSamples, held[3]);
+    fillRamp(mixSmoother, mixValues.data(), numSamples, held[4]);
+    fillRamp(truePeakSmoother, truePeakValues.data(), numSamples, held[5]);
+    fillRamp(bypassSmoother, bypassValues.data(), numSamples, held[6]);
+    return clipValuesHeld;
 }
 
 void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numChannelsToProcess,
@@ -255,63 +329,67 @@ void ClipEngine::measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numCha
         float* aligned = dryAligned.getWritePointer(ch);
         float* delayed = dryBypass.getWritePointer(ch);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float a = std::abs(x[i]);
-            inPeak = std::max(inPeak, a);
-            drivePeak = std::max(drivePeak, a * gainValues[(size_t)i]);
-        }
+        runLanes<InputPeaks>(wideLanes, x, gainValues.data(), numSamples, &inPeak, &drivePeak);
 
         if (osLatency > 0)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                dryOsDelay.pushSample(ch, x[i]);
-                aligned[i] = dryOsDelay.popSample(ch, -1.0f, true);
-            }
-        }
+            dryOsDelay.process(ch, x, aligned, numSamples);
         else
-        {
             std::copy(x, x + numSamples, aligned);
-        }
 
         if (lookaheadLatency > 0)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                dryTotalDelay.pushSample(ch, aligned[i]);
-                delayed[i] = dryTotalDelay.popSample(ch, -1.0f, true);
-            }
-        }
+            dryTotalDelay.process(ch, aligned, delayed, numSamples);
         else
-        {
             std::copy(aligned, aligned + numSamples, delayed);
+    }
+}
+
+// The blocker runs whether or not it is switched on, so switching it on starts settled. Its
+// recurrence goes sample by sample, two channels side by side; the mix runs in lanes.
+void ClipEngine::applyDcBlockerAndMix(float* const* channels, int numChannelsToProcess, int numSamples,
+                                      bool useDcFilter)
+{
+    float blocked[2][chunkLimit];
+    for (int ch = 0; ch < numChannelsToProcess; ch += 2)
+    {
+        if (ch + 1 < numChannelsToProcess)
+            runDcBlocker<2>(channels + ch, ch, numSamples, blocked);
+        else
+            runDcBlocker<1>(channels + ch, ch, numSamples, blocked);
+
+        for (int c = ch; c < std::min(ch + 2, numChannelsToProcess); ++c)
+        {
+            const float* processed = useDcFilter ? blocked[c - ch] : channels[c];
+            runLanes<DryWetMix>(wideLanes, channels[c], processed, dryAligned.getReadPointer(c),
+                                mixValues.data(), numSamples);
         }
     }
 }
 
-// The blocker runs whether or not it is switched on, so switching it on starts settled.
-void ClipEngine::applyDcBlockerAndMix(float* const* channels, int numChannelsToProcess, int numSamples,
-                                      bool useDcFilter)
+template <size_t count>
+void ClipEngine::runDcBlocker(const float* const* channels, int firstChannel, int numSamples,
+                              float (*blocked)[chunkLimit])
 {
-    for (int ch = 0; ch < numChannelsToProcess; ++ch)
+    const auto first = (size_t)firstChannel;
+    float x1[count], y1[count];
+    for (size_t c = 0; c < count; ++c)
     {
-        float* samples = channels[ch];
-        const float* dry = dryAligned.getReadPointer(ch);
-        float x1 = dcX1[(size_t)ch];
-        float y1 = dcY1[(size_t)ch];
+        x1[c] = dcX1[first + c];
+        y1[c] = dcY1[first + c];
+    }
 
-        for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples; ++i)
+        for (size_t c = 0; c < count; ++c)
         {
-            const float w = samples[i];
-            y1 = dcCoeff * y1 + (w - x1);
-            x1 = w;
-            const float v = useDcFilter ? y1 : w;
-            samples[i] = (v - dry[i]) * mixValues[(size_t)i] + dry[i];
+            const float w = channels[c][i];
+            y1[c] = dcCoeff * y1[c] + (w - x1[c]);
+            x1[c] = w;
+            blocked[c][i] = y1[c];
         }
 
-        dcX1[(size_t)ch] = x1;
-        dcY1[(size_t)ch] = y1;
+    for (size_t c = 0; c < count; ++c)
+    {
+        dcX1[first + c] = x1[c];
+        dcY1[first + c] = y1[c];
     }
 }
 
@@ -320,17 +398,8 @@ float ClipEngine::applyBypass(float* const* channels, int numChannelsToProcess, 
     float outPeak = 0.0f;
 
     for (int ch = 0; ch < numChannelsToProcess; ++ch)
-    {
-        float* samples = channels[ch];
-        const float* delayed = dryBypass.getReadPointer(ch);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float o = samples[i];
-            samples[i] = (delayed[i] - o) * bypassValues[(size_t)i] + o;
-            outPeak = std::max(outPeak, std::abs(samples[i]));
-        }
-    }
+        runLanes<BypassCrossFade>(wideLanes, channels[ch], dryBypass.getReadPointer(ch), bypassValues.data(),
+                                  numSamples, &outPeak);
 
     return outPeak;
 }

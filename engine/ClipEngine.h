@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ChunkDelay.h"
 #include "EngineParameters.h"
+#include "RunningMinimum.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -47,6 +49,8 @@ public:
     void process(juce::AudioBuffer<float>& buffer, const EngineParameters& params);
 
 private:
+    static constexpr int chunkLimit = 256;
+
     void applyOversamplingIndex(int index);
     void processChunk(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
                       int numSamples, const EngineParameters& params);
@@ -56,14 +60,18 @@ private:
     void prepareLimiter();
     void resetLimiter();
     void buildTruePeakTable();
+    void followRequiredGains(float* gains, int numSamples);
 
-    void fillRamps(int numSamples);
+    bool fillRamps(int numSamples);
     void measureAndDelayDry(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
                             int numSamples, float& inPeak, float& drivePeak);
     void applyClipStage(float* const* channels, int numChannelsToProcess, int numSamples, int shift,
-                        int curve);
+                        int curve, bool rampsHeld);
     void applyDcBlockerAndMix(float* const* channels, int numChannelsToProcess, int numSamples,
                               bool useDcFilter);
+    template <size_t count>
+    void runDcBlocker(const float* const* channels, int firstChannel, int numSamples,
+                      float (*blocked)[chunkLimit]);
     float applyBypass(float* const* channels, int numChannelsToProcess, int numSamples);
     void writeMeterFrame(int numSamples, float inPeak, float drivePeak, float outPeak);
 
@@ -80,10 +88,11 @@ public:
 private:
     bool prepared = false;
     bool snapSmoothers = true;
+    bool wideLanes = false; // AVX vector loops; chosen in prepare()
     float dcCoeff = 0.999f;
 
     using Oversampler = juce::dsp::Oversampling<float>;
-    using DryDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+    using DryDelay = ChunkDelay;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     std::array<std::unique_ptr<Oversampler>, EngineParameters::lastOversamplingIndex> oversamplers;
@@ -94,6 +103,7 @@ private:
 
     std::vector<float> gainValues, kneeValues, ceilingGainValues, thresholdGainValues, mixValues,
         truePeakValues, bypassValues;
+    int rampHeldLengths[7] = {}; // how many leading values of each array hold its settled target
     std::vector<float> dcX1, dcY1;
 
     Smoother gainSmoother, kneeSmoother, ceilingGainSmoother, thresholdGainSmoother, mixSmoother,
@@ -102,19 +112,15 @@ private:
     // Look-ahead limiter
     int lookaheadLength = 96;
     int delayLength = 1;
-    uint64_t delayWritePos = 0;
-    uint64_t minRingPos = 0;
     uint64_t avgRingPos = 0;
+    // Per channel: the last D - 1 inputs, oldest first, then room for a chunk.
     std::vector<std::vector<float>> lookaheadDelay;
-    std::vector<float> minRing;
+    RunningMinimum minRing; // the last L required gains
     std::vector<float> avgRing;
     double avgSum = 0.0;
     float limiterEnvelope = 1.0f;
     float releaseCoeff = 0.001f;
     float truePeakTable[truePeakPhases][truePeakTaps] = {};
-    // The same table laid out tap by tap with the phases side by side (one padding lane), so the
-    // seven interpolators run in SIMD lanes while each keeps its own tap order.
-    alignas(32) float truePeakLanes[truePeakTaps][8] = {};
 
 public:
     // Meter history: one writer (the audio thread), readers load ringWriteCount with acquire.

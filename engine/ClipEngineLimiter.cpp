@@ -2,13 +2,16 @@
 //
 // Latency: lookaheadLatency = L + 11 samples, L = 2 ms of samples limited to 16..512.
 // Real-time: all rings and the interpolation table are built in prepare(); processLimiter()
-// allocates nothing. Per sample it scans the L-entry minimum window and, while the true-peak
-// amount is above 0, runs seven 24-tap interpolators per channel.
+// allocates nothing. The detector's input does not depend on the gain, so a chunk's peaks and
+// required gains are found ahead in vector lanes (the seven 24-tap interpolators per channel run
+// only while the true-peak amount is above 0); only the envelope and the average go sample by
+// sample.
 
 #include "ClipEngine.h"
 #include "PhaseLanes.h"
-#include "RunningMinimum.h"
+#include "VectorLanes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +27,55 @@ constexpr double sincHalfWidth = 12.0;
 constexpr double tapPhaseStep = 0.125;
 constexpr float truePeakMargin = 0.017130017f; // aims about 0.15 dB below the limit
 
+static_assert(ClipEngine::truePeakPhases == phaseLaneRows && ClipEngine::truePeakTaps == phaseLaneTaps);
+
+// Per sample: the limit e and the gain the chunk's peak needs, the largest |s_12| of any channel
+// moved towards the inter-sample peak by the true-peak amount.
+struct RequiredGains
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static void run(const float* const* newest, int numChannels, int numSamples,
+                                           const float* thresholdGains, const float* ceilingGains,
+                                           const float* truePeaks, const float* interPeaks, float* limits,
+                                           float* required)
+    {
+        forEachLane<Lanes>(
+            numSamples, [&](auto lanes, int i) __attribute__((always_inline)) {
+                using T = decltype(lanes);
+                T samplePeak{};
+                for (int ch = 0; ch < numChannels; ++ch)
+                    samplePeak = largerOf(samplePeak, magnitude(load<T>(newest[ch] + i - detectorDelay)));
+
+                const T e = load<T>(thresholdGains + i) * load<T>(ceilingGains + i);
+                const T tp = load<T>(truePeaks + i);
+                const T interPeak = tp > T{} ? load<T>(interPeaks + i) : T{};
+
+                T peak = (largerOf(interPeak, samplePeak) - samplePeak) * tp + samplePeak;
+                peak = isFinite(peak) ? peak : T{};
+
+                const T target = (1.0f - tp * truePeakMargin) * e;
+                store(limits + i, e);
+                store(required + i, peak > target ? target / peak : splat<T>(1.0f));
+            });
+    }
+};
+
+// The delayed samples times the gain, clamped to the limit.
+struct LimitedOutput
+{
+    template <typename Lanes>
+    [[gnu::always_inline]] static void run(float* output, const float* delayed, const float* gains,
+                                           const float* limits, int numSamples)
+    {
+        forEachLane<Lanes>(
+            numSamples, [&](auto lanes, int i) __attribute__((always_inline)) {
+                using T = decltype(lanes);
+                const T e = load<T>(limits + i);
+                const T v = load<T>(gains + i) * load<T>(delayed + i);
+                store(output + i, v < -e ? -e : smallerOf(e, v));
+            });
+    }
+};
 } // namespace
 
 double besselI0Series(double x)
@@ -71,10 +123,6 @@ void ClipEngine::buildTruePeakTable()
         for (int k = 0; k < truePeakTaps; ++k)
             row[k] = (float)((double)row[k] / rowSum);
     }
-
-    for (int k = 0; k < truePeakTaps; ++k)
-        for (int r = 0; r < 8; ++r)
-            truePeakLanes[k][r] = r < truePeakPhases ? truePeakTable[r][k] : 0.0f;
 }
 
 void ClipEngine::prepareLimiter()
@@ -86,119 +134,98 @@ void ClipEngine::prepareLimiter()
     releaseCoeff = (float)(1.0 - std::exp(-1.0 / (releaseSeconds * sampleRate)));
     buildTruePeakTable();
 
-    lookaheadDelay.assign((size_t)numChannels, std::vector<float>((size_t)delayLength, 0.0f));
-    minRing.assign((size_t)lookaheadLength, 1.0f);
+    const auto chunkLength = (size_t)std::min(maxBlockSize, chunkLimit);
+    lookaheadDelay.assign((size_t)numChannels,
+                          std::vector<float>((size_t)delayLength - 1 + chunkLength, 0.0f));
+    minRing.prepare(lookaheadLength, 1.0f);
     avgRing.assign((size_t)lookaheadLength, 1.0f);
     avgSum = (double)lookaheadLength;
     limiterEnvelope = 1.0f;
-    delayWritePos = 0;
-    minRingPos = 0;
     avgRingPos = 0;
 }
 
 void ClipEngine::resetLimiter()
 {
-    for (auto& ring : lookaheadDelay)
-        std::fill(ring.begin(), ring.end(), 0.0f);
+    for (auto& line : lookaheadDelay)
+        std::fill(line.begin(), line.end(), 0.0f);
 
-    std::fill(minRing.begin(), minRing.end(), 1.0f);
+    minRing.fill(1.0f);
     std::fill(avgRing.begin(), avgRing.end(), 1.0f);
     limiterEnvelope = 1.0f;
-    delayWritePos = 0;
-    minRingPos = 0;
     avgRingPos = 0;
     avgSum = (double)lookaheadLength;
 }
 
+// Each channel's line holds the last D - 1 inputs, oldest first; the chunk is appended behind
+// them, so the sample written D - 1 samples before chunk sample i sits at line[i], and the 24
+// newest samples the detector reads end at line[D - 1 + i].
 void ClipEngine::processLimiter(juce::AudioBuffer<float>& buffer, int numChannelsToProcess, int startSample,
                                 int numSamples)
 {
+    const int history = delayLength - 1;
     float* channels[maxChannels] = {};
-    float* rings[maxChannels] = {};
+    float* lines[maxChannels] = {};
+    const float* newest[maxChannels] = {};
     for (int ch = 0; ch < numChannelsToProcess; ++ch)
     {
         channels[ch] = buffer.getWritePointer(ch, startSample);
-        rings[ch] = lookaheadDelay[(size_t)ch].data();
+        lines[ch] = lookaheadDelay[(size_t)ch].data();
+        newest[ch] = lines[ch] + history;
+        std::memcpy(lines[ch] + history, channels[ch], sizeof(float) * (size_t)numSamples);
     }
 
-    // The largest |interpolated value| of the seven phases between the samples 12 and 11 behind
-    // the newest, with the widest vector lanes this processor has.
-    const auto phasePeak = cpuHasAvx() ? widePhasePeak : narrowPhasePeak;
-
-    const auto length = (uint64_t)lookaheadLength;
-    const auto ringLength = (uint64_t)delayLength;
-    const auto behind = [ringLength](uint64_t pos, uint64_t k)
-    { return pos >= k ? pos - k : pos + ringLength - k; };
-
-    RunningMinimum gainWindow(length);
-    for (uint64_t j = 0; j < length; ++j)
-        gainWindow.push(minRing[(minRingPos + j) % length]);
-
-    for (int i = 0; i < numSamples; ++i)
+    float interPeaks[chunkLimit] = {};
+    const float* truePeaks = truePeakValues.data();
+    if (std::any_of(truePeaks, truePeaks + numSamples, [](float tp) { return tp > 0.0f; }))
     {
-        const float e = thresholdGainValues[(size_t)i] * ceilingGainValues[(size_t)i];
-        const float tp = truePeakValues[(size_t)i];
-
-        float samplePeak = 0.0f;
-        float interPeak = 0.0f;
-
+        const auto phasePeaks = wideLanes ? widePhasePeaks : narrowPhasePeaks;
         for (int ch = 0; ch < numChannelsToProcess; ++ch)
-        {
-            float* ring = rings[ch];
-            ring[delayWritePos] = channels[ch][i];
-            samplePeak = std::max(samplePeak, std::abs(ring[behind(delayWritePos, detectorDelay)]));
-
-            if (tp > 0.0f)
-            {
-                // The interpolators read the newest 24 samples as one run; near the ring's start
-                // they are gathered into a window first.
-                const float* newest = ring + delayWritePos;
-                float window[truePeakTaps];
-                if (delayWritePos < (uint64_t)(truePeakTaps - 1))
-                {
-                    for (int k = 0; k < truePeakTaps; ++k)
-                        window[truePeakTaps - 1 - k] = ring[behind(delayWritePos, (uint64_t)k)];
-                    newest = window + truePeakTaps - 1;
-                }
-                interPeak = std::max(interPeak, phasePeak(newest, truePeakLanes));
-            }
-        }
-
-        float peak = (std::max(interPeak, samplePeak) - samplePeak) * tp + samplePeak;
-        if (!std::isfinite(peak))
-            peak = 0.0f;
-
-        const float target = (1.0f - tp * truePeakMargin) * e;
-        const float required = peak > target ? target / peak : 1.0f;
-
-        minRing[minRingPos] = required;
-        if (++minRingPos == length)
-            minRingPos = 0;
-
-        gainWindow.push(required);
-        const float windowMin = std::min(1.0f, gainWindow.minimum());
-
-        float env = (1.0f - limiterEnvelope) * releaseCoeff + limiterEnvelope;
-        env = std::min(env, windowMin);
-        limiterEnvelope = env;
-
-        avgSum = ((double)env - (double)avgRing[avgRingPos]) + avgSum;
-        avgRing[avgRingPos] = env;
-        if (++avgRingPos == length)
-            avgRingPos = 0;
-
-        const float gain = (float)(avgSum / (double)lookaheadLength);
-
-        uint64_t readPos = delayWritePos + 1;
-        if (readPos == ringLength)
-            readPos = 0;
-
-        for (int ch = 0; ch < numChannelsToProcess; ++ch)
-        {
-            const float v = gain * rings[ch][readPos];
-            channels[ch][i] = v < -e ? -e : std::min(e, v);
-        }
-
-        delayWritePos = readPos;
+            phasePeaks(newest[ch], numSamples, truePeakTable, interPeaks);
     }
+
+    float limits[chunkLimit];
+    float gains[chunkLimit]; // the required gains, then the limiter's gains
+    runLanes<RequiredGains>(wideLanes, newest, numChannelsToProcess, numSamples, thresholdGainValues.data(),
+                            ceilingGainValues.data(), truePeaks, interPeaks, limits, gains);
+    followRequiredGains(gains, numSamples);
+
+    for (int ch = 0; ch < numChannelsToProcess; ++ch)
+    {
+        runLanes<LimitedOutput>(wideLanes, channels[ch], lines[ch], gains, limits, numSamples);
+        std::memmove(lines[ch], lines[ch] + numSamples, sizeof(float) * (size_t)history);
+    }
+}
+
+// Turns the chunk's required gains into the limiter's gains, in place: the window minimum, the
+// envelope with its instant attack and slow release, and the moving average over L samples.
+void ClipEngine::followRequiredGains(float* gains, int numSamples)
+{
+    const auto length = (uint64_t)lookaheadLength;
+    float envelope = limiterEnvelope;
+    double sum = avgSum;
+    uint64_t pos = avgRingPos;
+
+    minRing.push(gains, numSamples,
+                 [&](int i, float minimum)
+                 {
+                     const float windowMin = std::min(1.0f, minimum);
+
+                     // The release never lowers the envelope, so a window minimum at or below it is
+                     // the new envelope without waiting for the release step.
+                     float env = windowMin;
+                     if (windowMin > envelope)
+                         env = std::min((1.0f - envelope) * releaseCoeff + envelope, windowMin);
+                     envelope = env;
+
+                     sum = ((double)env - (double)avgRing[pos]) + sum;
+                     avgRing[pos] = env;
+                     if (++pos == length)
+                         pos = 0;
+
+                     gains[i] = (float)(sum / (double)lookaheadLength);
+                 });
+
+    limiterEnvelope = envelope;
+    avgSum = sum;
+    avgRingPos = pos;
 }

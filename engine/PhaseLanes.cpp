@@ -1,64 +1,86 @@
 #include "PhaseLanes.h"
+#include "VectorLanes.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstdlib>
 
 namespace
 {
-using FourLanes = float __attribute__((vector_size(16)));
-using EightLanes = float __attribute__((vector_size(32)));
-
-float largestMagnitude(const float* sums)
-{
-    float peak = 0.0f;
-    for (int r = 0; r < 7; ++r)
-        peak = std::max(peak, std::abs(sums[r]));
-    return peak;
-}
-
-// Decided once at load time, never on the audio thread.
 const bool hasAvx = []
 {
+    if (std::getenv("BRIMTONE_NARROW_LANES") != nullptr)
+        return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();
+
+// `blocks` runs of lanes side by side share every tap they load; the rows are taken in groups so
+// that the sums stay in registers.
+template <typename T, size_t blocks, int firstRow, size_t rows>
+[[gnu::always_inline]] inline void raiseByRows(const float* newest, const float (*table)[phaseLaneTaps],
+                                               T (&peak)[blocks])
+{
+    T sum[blocks][rows] = {};
+    for (int k = 0; k < phaseLaneTaps; ++k)
+    {
+        T x[blocks];
+        for (size_t b = 0; b < blocks; ++b)
+            x[b] = load<T>(newest + (int)b * laneCount<T> - k);
+
+        for (size_t r = 0; r < rows; ++r)
+        {
+            const float tap = table[firstRow + (int)r][k];
+            for (size_t b = 0; b < blocks; ++b)
+                sum[b][r] += x[b] * tap;
+        }
+    }
+
+    for (size_t b = 0; b < blocks; ++b)
+        for (size_t r = 0; r < rows; ++r)
+            peak[b] = largerOf(peak[b], magnitude(sum[b][r]));
+}
+
+template <typename T, size_t blocks>
+[[gnu::always_inline]] inline void raisePeaks(const float* newest, const float (*table)[phaseLaneTaps],
+                                              float* peaks)
+{
+    T peak[blocks];
+    for (size_t b = 0; b < blocks; ++b)
+        peak[b] = load<T>(peaks + (int)b * laneCount<T>);
+
+    raiseByRows<T, blocks, 0, 4>(newest, table, peak);
+    raiseByRows<T, blocks, 4, phaseLaneRows - 4>(newest, table, peak);
+
+    for (size_t b = 0; b < blocks; ++b)
+        store(peaks + (int)b * laneCount<T>, peak[b]);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void phasePeaks(const float* newest, int count,
+                                              const float (*table)[phaseLaneTaps], float* peaks)
+{
+    constexpr int width = laneCount<Lanes>;
+    int i = 0;
+    for (; i + 2 * width <= count; i += 2 * width)
+        raisePeaks<Lanes, 2>(newest + i, table, peaks + i);
+    for (; i + width <= count; i += width)
+        raisePeaks<Lanes, 1>(newest + i, table, peaks + i);
+    for (; i < count; ++i)
+        raisePeaks<float, 1>(newest + i, table, peaks + i);
+}
 } // namespace
-
-float narrowPhasePeak(const float* newest, const float (*lanes)[8])
-{
-    FourLanes low = {}, high = {};
-    for (int k = 0; k < 24; ++k)
-    {
-        FourLanes lowTaps, highTaps;
-        std::memcpy(&lowTaps, lanes[k], sizeof(FourLanes));
-        std::memcpy(&highTaps, lanes[k] + 4, sizeof(FourLanes));
-        low += newest[-k] * lowTaps;
-        high += newest[-k] * highTaps;
-    }
-
-    float sums[8];
-    std::memcpy(sums, &low, sizeof(FourLanes));
-    std::memcpy(sums + 4, &high, sizeof(FourLanes));
-    return largestMagnitude(sums);
-}
-
-__attribute__((target("avx"))) float widePhasePeak(const float* newest, const float (*lanes)[8])
-{
-    EightLanes sum = {};
-    for (int k = 0; k < 24; ++k)
-    {
-        EightLanes taps;
-        std::memcpy(&taps, lanes[k], sizeof(EightLanes));
-        sum += newest[-k] * taps;
-    }
-
-    float sums[8];
-    std::memcpy(sums, &sum, sizeof(EightLanes));
-    return largestMagnitude(sums);
-}
 
 bool cpuHasAvx()
 {
     return hasAvx;
+}
+
+void narrowPhasePeaks(const float* newest, int count, const float (*table)[phaseLaneTaps], float* peaks)
+{
+    phasePeaks<FourLanes>(newest, count, table, peaks);
+}
+
+__attribute__((target("avx"))) void widePhasePeaks(const float* newest, int count,
+                                                   const float (*table)[phaseLaneTaps], float* peaks)
+{
+    phasePeaks<EightLanes>(newest, count, table, peaks);
 }

@@ -1,46 +1,83 @@
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
-// The exact minimum of the last `length` values pushed, at O(1) amortised cost per value.
-// It keeps the ascending minima (each kept value is smaller than every value pushed after it),
-// so the front is the window's minimum: the same value a full scan of the window gives.
-// Real-time: fixed storage for windows of up to `capacity` values; allocates nothing.
+// The exact minimum of the last `length` values pushed: the same value a full scan of them gives,
+// at two comparisons per value plus one pass per `length` values, without branches that depend on
+// the data. The values are kept in cycles of `length`; a window is the tail of the previous cycle
+// followed by the head of the current one, so its minimum is the smaller of the previous cycle's
+// minimum from that position on (computed once when the cycle completes) and the current cycle's
+// minimum so far.
+// Real-time: prepare() allocates; fill() and push() do not.
 class RunningMinimum
 {
 public:
-    static constexpr int capacity = 512;
-
-    explicit RunningMinimum(uint64_t windowLength)
-        : length(windowLength)
+    void prepare(int windowLength, float initial)
     {
+        values.assign((size_t)windowLength, initial);
+        tailMinima.assign((size_t)windowLength, initial);
+        fill(initial);
     }
 
-    void push(float value)
+    // Makes every value of the window `value`.
+    void fill(float value)
     {
-        if (count > 0 && now - times[first] >= length)
+        std::fill(values.begin(), values.end(), value);
+        std::fill(tailMinima.begin(), tailMinima.end(), value);
+        headMinimum = std::numeric_limits<float>::infinity();
+        position = 0;
+    }
+
+    // Pushes count values; after reading pushed[i] calls take(i, m), m the minimum of the window
+    // that ends with it.
+    template <typename Take>
+    void push(const float* pushed, int count, Take&& take)
+    {
+        float* cycle = values.data();
+        const float* tails = tailMinima.data();
+        const size_t length = values.size();
+        size_t pos = position;
+        float head = headMinimum;
+
+        for (int i = 0; i < count; ++i)
         {
-            first = (first + 1) % capacity;
-            --count;
+            const float value = pushed[i];
+            cycle[pos] = value;
+            head = value < head ? value : head;
+            float minimum = head;
+            if (++pos < length)
+            {
+                const float tail = tails[pos];
+                minimum = tail < head ? tail : head;
+            }
+            else
+            {
+                completeCycle();
+                head = std::numeric_limits<float>::infinity();
+                pos = 0;
+            }
+            take(i, minimum);
         }
 
-        while (count > 0 && values[(first + count - 1) % capacity] >= value)
-            --count;
-
-        const auto slot = (first + count) % capacity;
-        values[slot] = value;
-        times[slot] = now;
-        ++count;
-        ++now;
+        position = pos;
+        headMinimum = head;
     }
 
-    float minimum() const { return values[first]; }
-
 private:
-    uint64_t length;
-    uint64_t now = 0;
-    uint64_t first = 0;
-    uint64_t count = 0;
-    float values[capacity];
-    uint64_t times[capacity];
+    void completeCycle()
+    {
+        float minimum = std::numeric_limits<float>::infinity();
+        for (size_t j = values.size(); j-- > 0;)
+        {
+            minimum = values[j] < minimum ? values[j] : minimum;
+            tailMinima[j] = minimum;
+        }
+    }
+
+    std::vector<float> values;     // the current cycle so far, then the rest of the previous one
+    std::vector<float> tailMinima; // previous cycle: the minimum from each position to its end
+    float headMinimum = std::numeric_limits<float>::infinity();
+    size_t position = 0;
 };

@@ -262,21 +262,62 @@ TEST(LimiterReference, EngineMatchesThePlainAlgorithmSampleForSample)
             }
 }
 
-TEST(PhaseLanes, BothWidthsGiveIdenticalPeaks)
+// Every lane width against the interpolators written out one sample and one phase at a time: the
+// same sums bit for bit, for runs of any length (the tails run one sample at a time) and raising
+// the peaks already there, as the limiter does channel after channel.
+TEST(PhaseLanes, EveryWidthGivesThePlainSums)
 {
-    if (!cpuHasAvx())
-        GTEST_SKIP() << "no AVX on this processor";
+    const struct
+    {
+        const char* name;
+        PhasePeaks phasePeaks;
+        bool needsAvx;
+    } widths[] = {{"four lanes", narrowPhasePeaks, false}, {"eight lanes", widePhasePeaks, true}};
 
     juce::Random random(99);
-    float lanes[24][8];
-    for (auto& tap : lanes)
-        for (auto& weight : tap)
+    float table[phaseLaneRows][phaseLaneTaps];
+    for (auto& row : table)
+        for (auto& weight : row)
             weight = random.nextFloat() - 0.3f;
 
-    float history[24 + 4096];
+    std::vector<float> history(24 + 4096);
     for (auto& sample : history)
         sample = (random.nextFloat() * 2.0f - 1.0f) * 1.7f;
+    history[900] = std::numeric_limits<float>::quiet_NaN();
+    history[2000] = std::numeric_limits<float>::infinity();
 
-    for (int newest = 23; newest < 24 + 4096; ++newest)
-        ASSERT_EQ(narrowPhasePeak(history + newest, lanes), widePhasePeak(history + newest, lanes)) << newest;
+    std::vector<float> start(history.size());
+    for (auto& peak : start)
+        peak = random.nextFloat() < 0.2f ? 1.5f : 0.0f;
+
+    std::vector<float> expected(history.size());
+    for (size_t i = 23; i < history.size(); ++i)
+    {
+        float peak = start[i];
+        for (const auto& row : table)
+        {
+            float sum = 0.0f;
+            for (size_t k = 0; k < phaseLaneTaps; ++k)
+                sum += history[i - k] * row[k];
+            peak = std::max(peak, std::abs(sum));
+        }
+        expected[i] = peak;
+    }
+
+    for (const auto& width : widths)
+    {
+        if (width.needsAvx && !cpuHasAvx())
+            continue;
+
+        for (int count : {1, 3, 4, 7, 8, 15, 16, 17, 31, 256, 4096 - 1})
+        {
+            const size_t first = 23 + (size_t)(count % 5);
+            std::vector<float> peaks(start);
+            width.phasePeaks(history.data() + first, count, table, peaks.data() + first);
+            for (size_t i = first; i < first + (size_t)count; ++i)
+                ASSERT_EQ(peaks[i], expected[i]) << width.name << ", run of " << count << ", sample " << i;
+            ASSERT_EQ(peaks[first + (size_t)count], start[first + (size_t)count])
+                << width.name << ": wrote past the run";
+        }
+    }
 }
