@@ -485,8 +485,8 @@ TEST_F(HostedEditor, OpensAndClosesManyTimesWhileAudioRuns)
         << "objects left behind by twenty editors";
     EXPECT_LT(medianOf(bytes, editors - 10, editors) - medianOf(bytes, 0, 10), 3000000)
         << "bytes left behind by twenty editors";
-    // Every editor left a 60 Hz timer running would add sixty wake-ups a second; the margin is
-    // for the host's own timers, which run a little more after its windows have been open.
+    // Each editor that left its 60 Hz timers running would add some sixty wake-ups a second; the
+    // margin is for the host's own timers, which run a little more once its windows have been open.
     for (const auto& [thread, rate] : wakeupsAfterwards)
         if (wakeupsWithoutEditor.count(thread) != 0)
             EXPECT_LT(rate, 1.3 * wakeupsWithoutEditor.at(thread) + 30.0)
