@@ -149,11 +149,11 @@ void drawGrid(juce::Graphics& g, const TransferPlot& plot)
 
     const float dashes[] = {4.0f, 4.0f};
     g.setColour(juce::Colours::white.withAlpha(0.22f));
-    g.drawDashedLine({plot.left, plot.bottom(), plot.right(), plot.top}, dashes, 2, 1.0f);
+    glass::drawDashedLine(g, {plot.left, plot.bottom(), plot.right(), plot.top}, dashes, 2, 1.0f);
 
     const float ceilingY = plot.decibelsToY(plot.ceilingDb);
     g.setColour(Palette::accentLight.withAlpha(0.45f));
-    g.drawDashedLine({plot.left, ceilingY, plot.right(), ceilingY}, dashes, 2, 1.0f);
+    glass::drawDashedLine(g, {plot.left, ceilingY, plot.right(), ceilingY}, dashes, 2, 1.0f);
 }
 
 void drawCurves(juce::Graphics& g, const TransferPlot& plot)
@@ -233,8 +233,8 @@ void drawOperatingPoint(juce::Graphics& g, const TransferPlot& plot, float envel
 
     const float dashes[] = {2.0f, 3.0f};
     g.setColour(Palette::accentLight.withAlpha(0.28f));
-    g.drawDashedLine({x, y, x, plot.bottom()}, dashes, 2, 1.0f);
-    g.drawDashedLine({x, y, plot.left, y}, dashes, 2, 1.0f);
+    glass::drawDashedLine(g, {x, y, x, plot.bottom()}, dashes, 2, 1.0f);
+    glass::drawDashedLine(g, {x, y, plot.left, y}, dashes, 2, 1.0f);
 
     g.setColour(Palette::accent.withAlpha(0.16f));
     g.fillEllipse(x - 13.0f, y - 13.0f, 26.0f, 26.0f);

@@ -29,6 +29,9 @@ constexpr float segmentPitch = 7.0f;
 constexpr float barWidth = 236.0f;
 constexpr float barInset = 72.0f;
 constexpr float holdShownAbove = 5e-4f;
+// Each meter with its label and readout lies this far in from its edge; the brand mark between
+// them never changes, so a tick repaints only the two sides.
+constexpr int meterSideWidth = 382;
 
 const juce::Colour troughColour{0xff08090b};
 const juce::Colour unlitColour{0xff1f2126};
@@ -113,7 +116,9 @@ void MeterView::timerCallback()
     const float thresholdGain = juce::Decibels::decibelsToGain(thresholdValue->load());
     clipGlow = driven > thresholdGain ? 1.0f : clipGlow * clipGlowFall;
 
-    repaint();
+    const auto bounds = getLocalBounds();
+    repaint(bounds.withWidth(meterSideWidth));
+    repaint(bounds.withTrimmedLeft(bounds.getWidth() - meterSideWidth));
 }
 
 juce::String MeterView::readoutText(float level)
@@ -146,5 +151,11 @@ void MeterView::paint(juce::Graphics& g)
     g.drawText(readoutText(outputHold), juce::Rectangle<float>(x + w - 382.0f, centre - 7.0f, 64.0f, 14.0f),
                juce::Justification::centredRight, false);
 
-    glass::drawBrandMark(g, x + w * 0.5f - 78.0f, centre - 9.0f, 18.0f, Palette::textDim);
+    // A tick repaints only the sides. Clipping to the mark's own stretch finds out exactly
+    // whether any of it is to be drawn, also in a scaled window, where the clip's bounds would
+    // span both sides.
+    const auto brandX = x + w * 0.5f - 78.0f;
+    const juce::Graphics::ScopedSaveState state(g);
+    if (g.reduceClipRegion(bounds.withX(brandX).withWidth(156.0f).getSmallestIntegerContainer()))
+        glass::drawBrandMark(g, brandX, centre - 9.0f, 18.0f, Palette::textDim);
 }

@@ -492,7 +492,8 @@ void ScopeView::drawLines(juce::Graphics& g) const
         const float dashes[] = {5.0f, 4.0f};
         g.setColour(line.colour.withAlpha(active ? 0.95f : 0.6f));
         for (const float lineY : {y, 2.0f * centre - y})
-            g.drawDashedLine({plot.getX(), lineY, plot.getRight(), lineY}, dashes, 2, active ? 1.6f : 1.1f);
+            glass::drawDashedLine(g, {plot.getX(), lineY, plot.getRight(), lineY}, dashes, 2,
+                                  active ? 1.6f : 1.1f);
     }
 
     for (const auto& line : {thr, ceil})

@@ -1,6 +1,10 @@
 #include "BrimtoneAudioProcessorEditor.h"
 
+#include "EditorSize.h"
 #include "Palette.h"
+#include "ParameterIds.h"
+
+#include <cmath>
 
 namespace
 {
@@ -13,6 +17,7 @@ BrimtoneAudioProcessorEditor::BrimtoneAudioProcessorEditor(BrimtoneAudioProcesso
     , scopeView(owner)
     , meterView(owner)
     , curveView(owner)
+    , bypassVeil(owner.apvts.getRawParameterValue(ParameterIds::bypass))
     , tooltipWindow(this, tooltipDelayMs)
 {
     setLookAndFeel(&glassLookAndFeel);
@@ -27,6 +32,8 @@ BrimtoneAudioProcessorEditor::BrimtoneAudioProcessorEditor(BrimtoneAudioProcesso
     attachParameters();
     startUpdates();
     placeControls();
+    setUpBypassVeil();
+    setUpPainting();
 
     addAndMakeVisible(content);
     setUpResizing();
@@ -43,14 +50,44 @@ BrimtoneAudioProcessorEditor::~BrimtoneAudioProcessorEditor()
     setLookAndFeel(nullptr);
 }
 
+// Where the canvas covers the window its opaque background lies over this fill, so only the
+// rest is filled: a strip below the canvas when the host imposes another aspect. A row the
+// canvas covers only in part is filled too.
 void BrimtoneAudioProcessorEditor::paint(juce::Graphics& g)
 {
+    const auto canvas = getLocalArea(&content, content.getLocalBounds().toFloat());
+    g.excludeClipRegion(juce::Rectangle<int>::leftTopRightBottom(
+        static_cast<int>(std::ceil(canvas.getX())), static_cast<int>(std::ceil(canvas.getY())),
+        static_cast<int>(std::floor(canvas.getRight())), static_cast<int>(std::floor(canvas.getBottom()))));
     g.fillAll(Palette::background);
 }
 
 void BrimtoneAudioProcessorEditor::timerCallback()
 {
     animateButtons(false);
+}
+
+// The veil starts in step with the parameter and lies over every other control.
+void BrimtoneAudioProcessorEditor::setUpBypassVeil()
+{
+    bypassVeil.setBounds(0, 0, EditorSize::canvasWidth, EditorSize::canvasHeight);
+    bypassVeil.frameArea = {23.0f, 69.0f, 954.0f, 216.0f};
+    bypassVeil.onFadeAmountChanged = [this](float fade) { followBypassFade(fade); };
+    bypassVeil.onFadeAmountChanged(bypassVeil.fadeAmount);
+    content.addAndMakeVisible(bypassVeil);
+}
+
+// The accent colours grey as the veil comes in; the veil is repainted with the whole canvas.
+void BrimtoneAudioProcessorEditor::followBypassFade(float fade)
+{
+    glassLookAndFeel.accentAmount = 1.0f - fade;
+    content.repaint();
+}
+
+void BrimtoneAudioProcessorEditor::setUpPainting()
+{
+    content.onScaleChanged = [this](float scale) { renderBackground(scale); };
+    content.onPaintForeground = [this](juce::Graphics& g) { paintForeground(g); };
 }
 
 // The processor is the only broadcaster the editor listens to.

@@ -11,6 +11,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 // The plug-in's window: one 1000 x 640 canvas, Content, that holds every control and display and
@@ -21,9 +23,34 @@ class BrimtoneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Timer
 {
 public:
-    // The canvas, in canvas units at any window size.
+    // The canvas, in canvas units at any window size. Its static background is rendered once per
+    // physical pixel scale and blitted on every paint; the foreground is drawn over it each time.
     struct Content : public juce::Component
     {
+        void paint(juce::Graphics& g) override;
+
+        juce::Image backgroundImage;
+        float backgroundScale = 0.0f;
+        std::function<void(float)> onScaleChanged;
+        std::function<void(juce::Graphics&)> onPaintForeground;
+    };
+
+    // Greys the canvas while the plug-in's own bypass is on: polls the parameter at 60 Hz and
+    // eases its fade in and out. It takes no clicks, so every control under it stays usable, and
+    // never repaints itself: the editor's fade handler repaints the whole canvas.
+    struct BypassVeil : public juce::Component, public juce::Timer
+    {
+        explicit BypassVeil(std::atomic<float>* bypass);
+        ~BypassVeil() override;
+
+        void paint(juce::Graphics& g) override;
+        void timerCallback() override;
+
+        juce::Rectangle<float> frameArea;
+        float topInset = 48.0f;
+        std::atomic<float>* bypassValue;
+        float fadeAmount;
+        std::function<void(float)> onFadeAmountChanged;
     };
 
     explicit BrimtoneAudioProcessorEditor(BrimtoneAudioProcessor& owner);
@@ -43,6 +70,16 @@ public:
     void animateButtons(bool snap);
     // The header keys' enabled states and texts, read afresh from the processor.
     void refreshPresetControls();
+    // The preset menu under the preset name.
+    void showPresetMenu();
+    // Loads the neighbour of the current preset in the ring of factory presets then user files.
+    void stepPreset(int delta);
+    // The asynchronous save dialog; a failed save is reported in a warning box.
+    void showSavePresetDialog();
+    // The static background at this many physical pixels per canvas unit, cached on the canvas.
+    void renderBackground(float scale);
+    // Logo, title, version and captions, drawn on every paint of the canvas.
+    void paintForeground(juce::Graphics& g);
 
 private:
     friend struct EditorProbe;
@@ -65,6 +102,15 @@ private:
     void setInitialSize();
     void storeWidthIfDragged();
     std::array<juce::TextButton*, 7> headerKeys();
+    void setUpBypassVeil();
+    void followBypassFade(float fade);
+    void setUpPainting();
+
+    // The preset menu's items and actions, shown by showPresetMenu.
+    juce::PopupMenu buildPresetMenu();
+    // What the save dialog does once closed on result: nothing on cancel; a failed save hands
+    // its message to warn (the warning box, outside tests).
+    void completePresetSave(const juce::File& result, const std::function<void(const juce::String&)>& warn);
 
     bool initialised = false;
     BrimtoneAudioProcessor& processorRef;
@@ -82,6 +128,7 @@ private:
     juce::ToggleButton bypassButton{"BYPASS"};
     juce::TextButton undoButton, redoButton, prevPresetButton, nextPresetButton, presetsButton, abButton,
         copyButton;
+    std::unique_ptr<juce::FileChooser> saveChooser;
 
     ScopeView scopeView;
     MeterView meterView;
@@ -93,6 +140,7 @@ private:
     std::unique_ptr<ButtonAttachment> dcFilterAttachment, truePeakAttachment, bypassAttachment,
         softModeAttachment;
 
+    BypassVeil bypassVeil;
     juce::Array<juce::Button*> animatedButtons;
     juce::TooltipWindow tooltipWindow;
 

@@ -101,6 +101,14 @@ void BrimtoneAudioProcessorEditor::setUpHeaderKeys()
     prevPresetButton.getProperties().set(glass::property::icon, "prev");
     nextPresetButton.getProperties().set(glass::property::icon, "next");
 
+    undoButton.onClick = [this] { processorRef.undo(); };
+    redoButton.onClick = [this] { processorRef.redo(); };
+    prevPresetButton.onClick = [this] { stepPreset(-1); };
+    nextPresetButton.onClick = [this] { stepPreset(1); };
+    presetsButton.onClick = [this] { showPresetMenu(); };
+    abButton.onClick = [this] { processorRef.toggleAB(); };
+    copyButton.onClick = [this] { processorRef.copyToOtherSlot(); };
+
     undoButton.setBounds(200, 9, 34, 30);
     redoButton.setBounds(236, 9, 34, 30);
     prevPresetButton.setBounds(340, 9, 32, 30);

@@ -15,14 +15,6 @@ juce::Path loadWordmark()
         juce::String::createStringFromData(BinaryData::wordmark_svgpath, BinaryData::wordmark_svgpathSize);
     return juce::Drawable::parseSVGPath(text);
 }
-
-// This JUCE has no FontOptions. A font made from a typeface object takes that typeface's own
-// family and style names and keeps the object itself, so text never goes through a name
-// lookup; only the height is then set, in pixels.
-juce::Font fontFromTypeface(const juce::Typeface::Ptr& face, float height)
-{
-    return juce::Font(face).withHeight(height);
-}
 } // namespace
 
 namespace glass
@@ -41,6 +33,14 @@ juce::Typeface::Ptr typeface(bool bold)
 {
     const juce::SharedResourcePointer<Brand> brand;
     return bold ? brand->extraBold : brand->regular;
+}
+
+// This JUCE has no FontOptions. A font made from a typeface object takes that typeface's own
+// family and style names and keeps the object itself, so text never goes through a name
+// lookup; only the height is then set, in pixels.
+juce::Font fontFromTypeface(const juce::Typeface::Ptr& face, float height)
+{
+    return juce::Font(face).withHeight(height);
 }
 
 juce::Font font(float height, bool bold)

@@ -24,6 +24,9 @@ struct Brand
 // own reference, so it stays valid after the Brand is gone.
 juce::Typeface::Ptr typeface(bool bold);
 
+// A font that carries the typeface object itself, at height pixels.
+juce::Font fontFromTypeface(const juce::Typeface::Ptr& face, float height);
+
 // The font of all interface text but the editor's title: the typeface above at height pixels.
 juce::Font font(float height, bool bold);
 

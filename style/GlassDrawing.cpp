@@ -3,6 +3,8 @@
 #include "GlassBrand.h"
 #include "Palette.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float cardCorner = 10.0f;
@@ -174,6 +176,33 @@ void strokeGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour, 
     stroke(colour.withAlpha(0.06f), 4.5f * width);
     stroke(colour.withAlpha(0.15f), 2.2f * width);
     stroke(colour, width);
+}
+
+void drawDashedLine(juce::Graphics& g, juce::Line<float> line, const float* dashLengths, int numDashLengths,
+                    float thickness)
+{
+    const auto delta = (line.getEnd() - line.getStart()).toDouble();
+    const auto length = delta.getDistanceFromOrigin();
+    const auto positive = [](float dash) { return dash > 0.0f; };
+    if (length < 0.1 || numDashLengths <= 0 ||
+        !std::all_of(dashLengths, dashLengths + numDashLengths, positive))
+        return;
+
+    // Stepped in the framework's own arithmetic, so the dashes fall on the same coordinates.
+    const auto onePixelAlpha = 1.0 / length;
+    juce::Path dashes;
+    int n = 0;
+    for (double alpha = 0.0; alpha < 1.0;)
+    {
+        const auto dashStart = alpha;
+        alpha += dashLengths[n] * onePixelAlpha;
+        n = (n + 1) % numDashLengths;
+        if ((n & 1) != 0)
+            dashes.addLineSegment({line.getStart() + (delta * dashStart).toFloat(),
+                                   line.getStart() + (delta * juce::jmin(1.0, alpha)).toFloat()},
+                                  thickness);
+    }
+    g.fillPath(dashes);
 }
 
 void drawBrandMark(juce::Graphics& g, float x, float y, float height, juce::Colour colour)

@@ -18,6 +18,11 @@ void drawLed(juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, 
 // The path in three strokes: two faint wide ones for the glow, then the line itself.
 void strokeGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width);
 
+// The dashes of juce::Graphics::drawDashedLine, filled as one shape instead of one path per
+// dash: the same pixels at a fraction of the cost, which matters on the displays' 60 Hz path.
+void drawDashedLine(juce::Graphics& g, juce::Line<float> line, const float* dashLengths, int numDashLengths,
+                    float thickness);
+
 // The brand-mark picture at the given height with the wordmark to its right, in one colour.
 void drawBrandMark(juce::Graphics& g, float x, float y, float height, juce::Colour colour);
 

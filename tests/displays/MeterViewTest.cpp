@@ -169,7 +169,7 @@ TEST_F(MeterViewTest, WithoutFramesLevelsFallAndEveryTickRepaints)
     const float driven = MeterViewProbe::drivenLevel(*view);
     tick(10);
     EXPECT_NEAR(MeterViewProbe::drivenLevel(*view), driven * std::pow(0.93f, 10.0f), 1e-6f);
-    EXPECT_EQ(repaints.count, 10);
+    EXPECT_EQ(repaints.count, 20) << "both meters on every tick";
 }
 
 TEST_F(MeterViewTest, OnlyTheNewest256FramesCount)

@@ -7,6 +7,7 @@ using namespace editortest;
 namespace
 {
 using EditorControls = EditorFixture;
+constexpr float softModeKneeAlpha = 0.35f;
 
 // Lets a programmatic click (a posted message) and what follows from it run.
 void settle()
@@ -70,16 +71,31 @@ TEST_F(EditorControls, SoftModeGreysTheKneeKnobFromTheFirstPaint)
     auto& e = openEditor();
     auto& knee = EditorProbe::kneeKnob(e);
     EXPECT_FALSE(knee.isEnabled());
-    EXPECT_NEAR(knee.getAlpha(), 0.35f, 1.0f / 255.0f);
+    EXPECT_NEAR(knee.getAlpha(), softModeKneeAlpha, 1.0f / 255.0f);
 
-    // Knee and threshold knobs are drawn alike; at the centre of their caps the knee shows
-    // through to the background.
+    // Where the opaque knob stands out most from the card under it, the first paint shows
+    // the card through it.
     e.setSize(1000, 640);
-    const auto image = renderEditor(e);
-    const auto kneeCap = image.getPixelAt(553, 451);
-    const auto thresholdCap = image.getPixelAt(671, 451);
-    EXPECT_LT(guitest::colourDistance(kneeCap, thresholdCap.interpolatedWith(Palette::background, 0.65f)), 12)
-        << kneeCap.toString() << " " << thresholdCap.toString();
+    const auto faded = renderEditor(e);
+    knee.setAlpha(1.0f);
+    const auto opaque = renderEditor(e);
+    knee.setAlpha(softModeKneeAlpha);
+    const auto& card = EditorProbe::content(e).backgroundImage;
+    juce::Point<int> mostVisible;
+    for (int y = knee.getY(); y < knee.getBottom(); ++y)
+        for (int x = knee.getX(); x < knee.getRight(); ++x)
+            if (guitest::colourDistance(opaque.getPixelAt(x, y), card.getPixelAt(x, y)) >
+                guitest::colourDistance(opaque.getPixelAt(mostVisible.x, mostVisible.y),
+                                        card.getPixelAt(mostVisible.x, mostVisible.y)))
+                mostVisible = {x, y};
+    const auto shown = faded.getPixelAt(mostVisible.x, mostVisible.y);
+    const auto expected =
+        guitest::over(opaque.getPixelAt(mostVisible.x, mostVisible.y).withAlpha(softModeKneeAlpha),
+                      card.getPixelAt(mostVisible.x, mostVisible.y));
+    EXPECT_GT(guitest::colourDistance(opaque.getPixelAt(mostVisible.x, mostVisible.y),
+                                      card.getPixelAt(mostVisible.x, mostVisible.y)),
+              100);
+    EXPECT_LT(guitest::colourDistance(shown, expected), 6) << shown.toString() << " " << expected.toString();
 
     automate("softMode", 0.0f);
     ASSERT_TRUE(runUntil([&] { return knee.isEnabled(); }));
@@ -88,7 +104,7 @@ TEST_F(EditorControls, SoftModeGreysTheKneeKnobFromTheFirstPaint)
     EditorProbe::softModeSwitch(e).triggerClick();
     ASSERT_TRUE(runUntil([&] { return plain("softMode") == 1.0f; }));
     EXPECT_FALSE(knee.isEnabled());
-    EXPECT_NEAR(knee.getAlpha(), 0.35f, 1.0f / 255.0f);
+    EXPECT_NEAR(knee.getAlpha(), softModeKneeAlpha, 1.0f / 255.0f);
 }
 
 TEST_F(EditorControls, HeaderShowsTheActiveSlot)

@@ -59,6 +59,7 @@ TEST_F(EditorShell, CanvasHoldsTheControlsInLayoutOrder)
         {{233, 69, 744, 216}, "", "", "", {}}, // scope
         {{0, 602, 1000, 38}, "", "", "", {}},  // meters
         {{23, 69, 210, 216}, "", "", "", {}},  // curve
+        {{0, 0, 1000, 640}, "", "", "", {}},   // bypass veil, over everything
     };
 
     auto& content = EditorProbe::content(e);
@@ -78,6 +79,9 @@ TEST_F(EditorShell, CanvasHoldsTheControlsInLayoutOrder)
     EXPECT_NE(dynamic_cast<ScopeView*>(content.getChildComponent(26)), nullptr);
     EXPECT_NE(dynamic_cast<MeterView*>(content.getChildComponent(27)), nullptr);
     EXPECT_NE(dynamic_cast<CurveView*>(content.getChildComponent(28)), nullptr);
+    auto* veil = dynamic_cast<Editor::BypassVeil*>(content.getChildComponent(29));
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->frameArea, juce::Rectangle<float>(23, 69, 954, 216));
 
     // Over the canvas only the tooltip window and the corner resizer, both always on top: no
     // splash badge.

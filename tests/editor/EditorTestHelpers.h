@@ -19,11 +19,23 @@ struct EditorProbe
     static juce::ToggleButton& softModeSwitch(Editor& e) { return e.softModeButton; }
     static juce::ToggleButton& dcFilterSwitch(Editor& e) { return e.dcFilterButton; }
     static juce::TextButton& undoKey(Editor& e) { return e.undoButton; }
+    static juce::TextButton& redoKey(Editor& e) { return e.redoButton; }
+    static juce::TextButton& prevPresetKey(Editor& e) { return e.prevPresetButton; }
+    static juce::TextButton& nextPresetKey(Editor& e) { return e.nextPresetButton; }
     static juce::TextButton& presetsKey(Editor& e) { return e.presetsButton; }
     static juce::TextButton& abKey(Editor& e) { return e.abButton; }
     static juce::TextButton& copyKey(Editor& e) { return e.copyButton; }
     static juce::TooltipWindow& tooltipWindow(Editor& e) { return e.tooltipWindow; }
     static const juce::Array<juce::Button*>& animatedButtons(Editor& e) { return e.animatedButtons; }
+    static juce::ToggleButton& bypassSwitch(Editor& e) { return e.bypassButton; }
+    static Editor::BypassVeil& veil(Editor& e) { return e.bypassVeil; }
+    static GlassLookAndFeel& lookAndFeel(Editor& e) { return e.glassLookAndFeel; }
+    static juce::PopupMenu presetMenu(Editor& e) { return e.buildPresetMenu(); }
+    static void completePresetSave(Editor& e, const juce::File& result,
+                                   const std::function<void(const juce::String&)>& warn)
+    {
+        e.completePresetSave(result, warn);
+    }
 };
 
 namespace editortest

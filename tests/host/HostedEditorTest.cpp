@@ -1,12 +1,19 @@
+#include "AllocationCounter.h"
 #include "ModuleLoader.h"
+#include "TemporaryHome.h"
 #include "TestSignal.h"
 #include "X11Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <thread>
+#include <vector>
 
 // The module's own editor in a window of this host, seen and driven only through the X server,
 // as a user would: the plug-in draws and handles input with its own copy of JUCE.
@@ -14,6 +21,7 @@ namespace
 {
 constexpr int curveIndex = 3;
 constexpr int dcFilterIndex = 8;
+constexpr int bypassIndex = 10;
 constexpr int canvasWidth = 1000;
 const juce::Point<int> windowOrigin{40, 40};
 const juce::Colour canvasBackground{0xff0b0c0e};
@@ -25,8 +33,8 @@ struct Spot
     bool control;
 };
 
-// Light faces (clear of their texts) where the layout puts controls, and canvas background
-// between them.
+// Light faces (clear of their texts) where the layout puts controls, and canvas background in the
+// gaps between the cards.
 const Spot layoutSpots[] = {
     {"curve key Silk", {85, 425}, true},
     {"curve key Warm", {85, 560}, true},
@@ -37,9 +45,9 @@ const Spot layoutSpots[] = {
     {"mix knob", {794, 398}, true},
     {"ceiling knob", {794, 514}, true},
     {"threshold knob", {671, 451}, true},
-    {"between header and displays", {500, 54}, false},
-    {"left of the curve keys", {8, 450}, false},
-    {"below the drive card", {286, 598}, false},
+    {"between the signal card and the cards below", {500, 304}, false},
+    {"left of the curve card", {3, 450}, false},
+    {"between the curve and drive cards", {158, 450}, false},
 };
 
 // Counts the gestures the module reports to its host.
@@ -100,13 +108,16 @@ protected:
 
     juce::AudioPluginInstance& plugin() { return *loaded.instance; }
 
+    // The hot test signal in beats that decay, twice a second, so every display keeps moving.
     void playAudio()
     {
         juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
         juce::MidiBuffer midi;
         for (int block = 0; !stopAudio.load(); ++block)
         {
+            const auto seconds = block * TestSignal::blockSize / TestSignal::sampleRate;
             TestSignal::fill(buffer, block * TestSignal::blockSize);
+            buffer.applyGain(0.2f + 0.8f * std::exp(-5.0f * static_cast<float>(std::fmod(seconds, 0.5))));
             plugin().processBlock(buffer, midi);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -218,6 +229,19 @@ protected:
 
     float value(int index) { return plugin().getParameters()[index]->getValue(); }
 
+    void setBypass(bool on)
+    {
+        plugin().getParameters()[bypassIndex]->setValueNotifyingHost(on ? 1.0f : 0.0f);
+    }
+
+    void save(const juce::Image& shot, const juce::String& name) const
+    {
+        juce::File file(juce::String(BRIMTONE_EDITOR_SHOTS) + "/" + name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream)) << name;
+    }
+
     X11Screen screen;
     LoadedModule loaded;
     GestureLog gestures;
@@ -240,10 +264,7 @@ TEST_F(HostedEditor, OpensAndScalesToTheWidthTheHostGives)
         EXPECT_TRUE(resizeFromHost(width)) << "the controls are not where the layout puts them at " << width;
         ASSERT_EQ(editor->getBounds().getHeight(), heightFor(width));
         const auto shot = captureWindow();
-        juce::File file(juce::String(BRIMTONE_EDITOR_SHOTS) + "/editor-" + juce::String(width) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+        save(shot, "editor-" + juce::String(width));
 
         for (const auto& spot : layoutSpots)
             EXPECT_EQ(distance(colourAt(shot, spot.at), canvasBackground) > 40, spot.control)
@@ -268,10 +289,7 @@ TEST_F(HostedEditor, ShowsATooltipWhenThePointerRests)
     screen.moveTo(onScreen({81, 505}));
     ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), overTheTip), before) > 40; }));
 
-    juce::File file(juce::String(BRIMTONE_EDITOR_SHOTS) + "/editor-tooltip.png");
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(captureWindow(), stream));
+    save(captureWindow(), "editor-tooltip");
 }
 
 TEST_F(HostedEditor, ClicksOnAKeyAndASwitchReachTheHostAsGestures)
@@ -308,5 +326,171 @@ TEST_F(HostedEditor, ReopensAtTheWidthLastDraggedTo)
     close();
     ASSERT_TRUE(open());
     EXPECT_EQ(editor->getWidth(), dragged);
+}
+// The whole editor as the user sees it, playing and bypassed, at the smallest usual width and
+// the largest; the screenshots are written to be looked at.
+TEST_F(HostedEditor, ShowsTheWholeEditorPlayingAndBypassed)
+{
+    ASSERT_TRUE(open());
+    screen.moveTo(windowArea().getTopLeft() - juce::Point<int>(20, 20)); // no tooltip in the pictures
+    const juce::Point<float> silkKey{80, 418};
+    const juce::Rectangle<float> scope{280, 100, 660, 170};
+    for (const int width : {1000, 1500})
+    {
+        ASSERT_TRUE(resizeFromHost(width));
+        pump(1500);
+        const auto playing = captureWindow();
+        save(playing, "editor-" + juce::String(width) + "-playing");
+        pump(300);
+        const auto later = captureWindow();
+        int moved = 0;
+        for (float x = scope.getX(); x < scope.getRight(); x += 4)
+            for (float y = scope.getY(); y < scope.getBottom(); y += 4)
+                moved += distance(colourAt(playing, {x, y}), colourAt(later, {x, y})) > 24 ? 1 : 0;
+        EXPECT_GT(moved, 50) << "the scope follows the audio at width " << width;
+
+        setBypass(true);
+        const auto clearKey = colourAt(playing, silkKey);
+        ASSERT_TRUE(waitFor([&] { return colourAt(captureWindow(), silkKey).getBrightness() < 0.35f; }))
+            << "the veil comes in at width " << width;
+        pump(400);
+        const auto bypassed = captureWindow();
+        save(bypassed, "editor-" + juce::String(width) + "-bypassed");
+        const auto veiledKey = colourAt(bypassed, silkKey);
+        EXPECT_NEAR(veiledKey.getBrightness(), clearKey.getBrightness() * 0.26f, 0.03f)
+            << veiledKey.toString();
+        const auto topEdge = colourAt(bypassed, {500, 1});
+        EXPECT_GT(topEdge.getBlue(), topEdge.getGreen() + 40)
+            << "violet along the top edge " << topEdge.toString();
+
+        setBypass(false);
+        ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), silkKey), clearKey) < 8; }))
+            << "the veil goes at width " << width;
+    }
+}
+
+// The preset menu the preset key opens, in the glass look: factory presets, then the user's
+// files (from a temporary home, never the real one), then saving and the folder.
+TEST_F(HostedEditor, OpensThePresetMenuUnderThePresetKey)
+{
+    const TemporaryHome home;
+    const auto folder = home.folder.getChildFile(".config/Ostravane/Brimtone/Presets");
+    ASSERT_TRUE(folder.createDirectory());
+    for (const auto* name : {"My Master", "Vocal Bus"})
+        ASSERT_TRUE(
+            folder.getChildFile(juce::String(name) + ".btpreset")
+                .replaceWithText(
+                    "<BrimtonePreset version=\"1\"><PARAM id=\"drive\" value=\"5.0\"/></BrimtonePreset>"));
+
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(resizeFromHost(1000));
+    const juce::Point<float> belowTheKey{500, 296}; // the signal card's lower edge, clear of the menu's texts
+    const auto before = colourAt(captureWindow(), belowTheKey);
+    click({500, 24});
+    ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) > 40; }))
+        << "no menu under the preset key";
+    pump(200);
+    save(screen.capture(windowArea().withHeight(windowArea().getHeight() + 40)), "editor-preset-menu");
+    const auto menu = colourAt(captureWindow(), belowTheKey);
+    EXPECT_LT(distance(menu, juce::Colour(0xff1c1e23)), 24) << menu.toString();
+
+    click({950, 470}); // anywhere else closes it
+    EXPECT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) < 8; }));
+}
+
+// How often each of JUCE's timer threads (the host's and the module's) woke up per second while
+// the message loop ran for the given time: a timer left running keeps its thread waking.
+std::map<juce::String, double> timerThreadWakeups(int ms)
+{
+    const auto count = []
+    {
+        std::map<juce::String, juce::int64> switches;
+        for (const auto& task :
+             juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+            if (task.getChildFile("comm").loadFileAsString().trim() == "JUCE Timer")
+                for (const auto& line :
+                     juce::StringArray::fromLines(task.getChildFile("status").loadFileAsString()))
+                    if (line.startsWith("voluntary_ctxt_switches:"))
+                        switches[task.getFileName()] =
+                            line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+        return switches;
+    };
+    const auto before = count();
+    pump(ms);
+    std::map<juce::String, double> rates;
+    for (const auto& [task, n] : count())
+        if (before.count(task) != 0)
+            rates[task] = static_cast<double>(n - before.at(task)) * 1000.0 / ms;
+    return rates;
+}
+
+long bytesInUse()
+{
+    const auto info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+// The middle of the readings from..to: a reading or two taken while something of the framework's
+// comes and goes does not move it.
+long medianOf(std::vector<long> readings, size_t from, size_t to)
+{
+    std::vector<long> part(readings.begin() + static_cast<long>(from),
+                           readings.begin() + static_cast<long>(to));
+    std::nth_element(part.begin(), part.begin() + static_cast<long>(part.size() / 2), part.end());
+    return part[part.size() / 2];
+}
+
+// Nothing of a closed editor stays: no object (the module's allocations are counted here too),
+// nothing that could call into freed memory (which is overwritten, so such a call would crash),
+// and no timer still running once the last window is closed.
+// The framework's text caches keep the typefaces of closed editors until newer text pushes them
+// out, which comes and goes by some hundred kilobytes; an editor itself takes thousands of
+// objects and megabytes, so the middle readings of the first and the last ten are compared.
+TEST_F(HostedEditor, OpensAndClosesManyTimesWhileAudioRuns)
+{
+    mallopt(M_PERTURB, 0xa5);
+    const auto cycle = [&](int i)
+    {
+        ASSERT_TRUE(open());
+        if (i % 2 == 1)
+            setBypass(true);
+        pump(60);
+        close();
+        setBypass(false);
+    };
+
+    pump(300); // the module starts its timer thread with the audio
+    const auto wakeupsWithoutEditor = timerThreadWakeups(1000);
+    const auto before = liveAllocations();
+    ASSERT_TRUE(open());
+    EXPECT_GT(liveAllocations() - before, 1000) << "the module's allocations are counted";
+    close();
+    for (int i = 0; i < 4; ++i)
+        cycle(i);
+
+    constexpr size_t editors = 30;
+    std::vector<long> objects, bytes;
+    for (size_t i = 0; i < editors; ++i)
+    {
+        cycle(static_cast<int>(i));
+        objects.push_back(liveAllocations());
+        bytes.push_back(bytesInUse());
+    }
+
+    const auto wakeupsAfterwards = timerThreadWakeups(1000);
+    mallopt(M_PERTURB, 0);
+
+    // Twenty editors lie between the first ten readings and the last ten.
+    EXPECT_LT(medianOf(objects, editors - 10, editors) - medianOf(objects, 0, 10), 600)
+        << "objects left behind by twenty editors";
+    EXPECT_LT(medianOf(bytes, editors - 10, editors) - medianOf(bytes, 0, 10), 3000000)
+        << "bytes left behind by twenty editors";
+    // Each editor that left its 60 Hz timers running would add some sixty wake-ups a second; the
+    // margin is for the host's own timers, which run a little more once its windows have been open.
+    for (const auto& [thread, rate] : wakeupsAfterwards)
+        if (wakeupsWithoutEditor.count(thread) != 0)
+            EXPECT_LT(rate, 1.3 * wakeupsWithoutEditor.at(thread) + 30.0)
+                << "timer thread " << thread << " still wakes as if an editor were open";
+    EXPECT_EQ(wakeupsAfterwards.size(), wakeupsWithoutEditor.size());
 }
 } // namespace

@@ -149,6 +149,50 @@ TEST(StrokeGlow, GlowAlphasReplaceTheColoursOwn)
     EXPECT_GT(pixelAt(image, 111, 30).getAlpha(), 0) << "rounded ends";
 }
 
+struct DashCase
+{
+    juce::Line<float> line;
+    float thickness;
+    float scale;
+};
+
+// The displays draw their dashed lines every frame as one shape; they must look exactly as the
+// framework's own dashed lines do.
+TEST(DrawDashedLine, DrawsTheFrameworksDashesExactly)
+{
+    const float dashes[] = {5.0f, 4.0f};
+    const DashCase cases[] = {
+        {{10, 20.5f, 190, 20.5f}, 1.1f, 1.0f}, {{10, 30, 190, 30}, 1.6f, 1.5f},
+        {{10, 90, 190, 10}, 1.0f, 1.0f},       {{50, 95, 50, 5}, 1.0f, 0.8f},
+        {{10, 40, 13, 40}, 1.0f, 1.25f},
+    };
+    for (const auto& c : cases)
+    {
+        const auto drawn = [&](bool ours)
+        {
+            return render(200, 100, c.scale,
+                          [&](juce::Graphics& g)
+                          {
+                              g.setColour(Palette::accent.withAlpha(0.6f));
+                              if (ours)
+                                  glass::drawDashedLine(g, c.line, dashes, 2, c.thickness);
+                              else
+                                  g.drawDashedLine(c.line, dashes, 2, c.thickness);
+                          });
+        };
+        EXPECT_TRUE(guitest::imagesEqual(drawn(true), drawn(false)))
+            << c.line.getStart().toString() << " " << c.line.getEnd().toString() << " at " << c.scale;
+    }
+
+    const float zero[] = {2.0f, 0.0f};
+    const auto nothing = render(200, 100, 1.0f,
+                                [&](juce::Graphics& g) {
+                                    glass::drawDashedLine(g, {0, 5, 200, 5}, zero, 2, 1.0f);
+                                });
+    EXPECT_EQ(guitest::mostOpaqueIn(nothing, {0, 0, 200, 100}, 1.0f).getAlpha(), 0)
+        << "a zero dash draws nothing";
+}
+
 TEST(DrawBrandMark, DrawsPictureAndWordmarkInOneColourAndLeavesHighQuality)
 {
     const juce::SharedResourcePointer<glass::Brand> brand;
