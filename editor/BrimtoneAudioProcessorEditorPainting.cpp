@@ -198,7 +198,9 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
                 {card.area.getX() + 12.0f, card.area.getY() + 36.0f, card.area.getWidth() - 24.0f, 1.0f});
     drawDivider(driveInputDivider);
 
-    content.backgroundImage = image;
+    // Every pixel is opaque: without an alpha channel each paint copies the pixels instead of
+    // blending them, with the same result.
+    content.backgroundImage = image.convertedToFormat(juce::Image::RGB);
     content.backgroundScale = scale;
 }
 
