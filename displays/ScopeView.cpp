@@ -30,6 +30,15 @@ constexpr float floorDecibels = -28.0f;
 constexpr float centreDecibels = -27.0f;
 constexpr float halfHeightDecibels = 30.0f;
 
+// How far what moves reaches beyond the plot, with a unit to spare: the output line's glow 3
+// units, the newest output dot 7 at the right, top and bottom, a line label 11.75 above it. The
+// spare unit at the right matters: the renderer draws a shape that ends exactly on the right
+// edge of the repainted area a trace fainter in the last column.
+constexpr float movingReachLeft = 4.0f;
+constexpr float movingReach = 8.0f;
+constexpr float movingReachTop = 12.0f;
+constexpr int titleStripHeight = 26;
+
 constexpr float grabDistance = 8.0f;
 constexpr float grabMargin = 6.0f;
 constexpr float fineDragFactor = 0.25f;
@@ -71,6 +80,17 @@ juce::ColourGradient verticalGradient(juce::Colour colour, float edgeAlpha, floa
                                   bottom, false);
     gradient.addColour(0.5, colour.withAlpha(middleAlpha));
     return gradient;
+}
+
+// A tick repaints only what moves: a part that never moves is drawn only when the repainted area
+// reaches it. Clipping to the part's own area finds that out exactly, also in a scaled window,
+// where the clip's bounds may span more than the area repainted.
+template <typename Draw>
+void drawWithin(juce::Graphics& g, juce::Rectangle<int> area, Draw draw)
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    if (g.reduceClipRegion(area))
+        draw();
 }
 
 struct LineStyle
@@ -205,8 +225,18 @@ void ScopeView::timerCallback()
     if (dirty)
     {
         dirty = false;
-        repaint();
+        repaint(movingArea());
     }
+}
+
+// The title, the legend and the level labels never move: a tick repaints only the rest.
+juce::Rectangle<int> ScopeView::movingArea() const
+{
+    const auto plot = plotArea();
+    return juce::Rectangle<float>::leftTopRightBottom(
+               plot.getX() - movingReachLeft, plot.getY() - movingReachTop, plot.getRight() + movingReach,
+               plot.getBottom() + movingReach)
+        .getSmallestIntegerContainer();
 }
 
 void ScopeView::scrollSilenceIn()
@@ -314,7 +344,7 @@ void ScopeView::mouseDoubleClick(const juce::MouseEvent& event)
 
 void ScopeView::paint(juce::Graphics& g)
 {
-    drawTitleAndLegend(g);
+    drawWithin(g, titleArea(), [this, &g] { drawTitleAndLegend(g); });
     drawLevelGrid(g);
     drawTimeGrid(g);
     drawInputTrace(g);
@@ -323,6 +353,12 @@ void ScopeView::paint(juce::Graphics& g)
     drawOutputLine(g);
     drawLines(g);
     drawNowEdge(g);
+}
+
+// Title and legend lie in the top strip, above the plot.
+juce::Rectangle<int> ScopeView::titleArea() const
+{
+    return getLocalBounds().withHeight(titleStripHeight);
 }
 
 void ScopeView::drawTitleAndLegend(juce::Graphics& g) const
@@ -379,11 +415,14 @@ void ScopeView::drawLevelGrid(juce::Graphics& g) const
 
         if (decibels % 12 != 0)
             continue;
-        g.setColour(Palette::textMuted);
-        g.setFont(glass::font(12.0f, false));
-        g.drawText(juce::String(decibels),
-                   juce::Rectangle<float>(plot.getX() - 30.0f, y - 7.0f, 26.0f, 14.0f),
-                   juce::Justification::centredRight, false);
+        const juce::Rectangle<float> label(plot.getX() - 30.0f, y - 7.0f, 26.0f, 14.0f);
+        drawWithin(g, label.getSmallestIntegerContainer(),
+                   [&]
+                   {
+                       g.setColour(Palette::textMuted);
+                       g.setFont(glass::font(12.0f, false));
+                       g.drawText(juce::String(decibels), label, juce::Justification::centredRight, false);
+                   });
     }
 
     g.setColour(juce::Colours::white.withAlpha(0.1f));

@@ -51,6 +51,8 @@ private:
     float decibelsToY(float decibels) const;
     bool isGridColumn(int i) const;
     void scrollSilenceIn();
+    juce::Rectangle<int> movingArea() const;
+    juce::Rectangle<int> titleArea() const;
     bool easeLines();
 
     void drawTitleAndLegend(juce::Graphics& g) const;
