@@ -5,6 +5,12 @@
 
 using namespace editortest;
 
+// Whether the curve view keeps its still layers.
+struct CurveViewProbe
+{
+    static bool holdsStillLayers(const CurveView& v) { return v.stillLayers.holdsLayers(); }
+};
+
 namespace
 {
 float gain(float decibels)
@@ -129,6 +135,26 @@ TEST_P(EditorRepaints, LeaveWhatNeverMoves)
         ASSERT_FALSE(areas.isEmpty());
         EXPECT_FALSE(areas.intersects(scopeTitle));
         EXPECT_FALSE(areas.intersects(brandMark));
+    }
+}
+
+// The curve view copies its still layers from an image once a paint repeats the settings of
+// the paint before; the first paint after a change draws them. Both show the same pixels.
+TEST_P(EditorRepaints, CurveLayersCopiedShowWhatDrawingShows)
+{
+    const auto render = [&]
+    { return editor->createComponentSnapshot(editor->getLocalBounds(), true, GetParam().displayScale); };
+    auto& curve = EditorProbe::curveView(*editor);
+    for (const float knee : {0.218f, 0.6f})
+    {
+        setPlain(ParameterIds::knee, knee);
+        for (int i = 0; i < 40; ++i)
+            tick();
+        const auto drawn = render();
+        ASSERT_FALSE(CurveViewProbe::holdsStillLayers(curve));
+        const auto copied = render();
+        ASSERT_TRUE(CurveViewProbe::holdsStillLayers(curve));
+        EXPECT_LE(largestDifference(drawn, copied), 1) << "knee " << knee;
     }
 }
 
