@@ -53,11 +53,19 @@ float gain(float decibels)
     return juce::Decibels::decibelsToGain(decibels);
 }
 
-// A path through the points (x of column i, y of column i), in column order.
-template <typename YOfColumn>
-juce::Path pathThroughColumns(float left, float step, YOfColumn yOfColumn)
+float levelToYIn(const juce::Rectangle<float>& plot, float level)
 {
-    juce::Path path;
+    const float decibels = std::max(floorDecibels, toDecibels(level));
+    const float fraction = juce::jlimit(0.0f, 1.0f, (decibels - centreDecibels) / halfHeightDecibels);
+    return plot.getCentreY() - fraction * plot.getHeight() * 0.5f;
+}
+
+// Makes path the one through the points (x of column i, y of column i), in column order. The
+// paths are rebuilt on every paint into the same objects, whose storage is then reused.
+template <typename YOfColumn>
+juce::Path& pathThroughColumns(juce::Path& path, float left, float step, YOfColumn yOfColumn)
+{
+    path.clear();
     path.startNewSubPath(left, yOfColumn(0));
     for (int i = 1; i < ScopeView::numColumns; ++i)
         path.lineTo(left + static_cast<float>(i) * step, yOfColumn(i));
@@ -137,10 +145,7 @@ juce::Rectangle<float> ScopeView::plotArea() const
 
 float ScopeView::levelToY(float level) const
 {
-    const auto plot = plotArea();
-    const float decibels = std::max(floorDecibels, toDecibels(level));
-    const float fraction = juce::jlimit(0.0f, 1.0f, (decibels - centreDecibels) / halfHeightDecibels);
-    return plot.getCentreY() - fraction * plot.getHeight() * 0.5f;
+    return levelToYIn(plotArea(), level);
 }
 
 float ScopeView::yToDecibels(float y) const
@@ -344,6 +349,7 @@ void ScopeView::mouseDoubleClick(const juce::MouseEvent& event)
 
 void ScopeView::paint(juce::Graphics& g)
 {
+    placeColumns();
     drawWithin(g, titleArea(), [this, &g] { drawTitleAndLegend(g); });
     drawLevelGrid(g);
     drawTimeGrid(g);
@@ -429,6 +435,18 @@ void ScopeView::drawLevelGrid(juce::Graphics& g) const
     g.drawHorizontalLine(static_cast<int>(centre), plot.getX(), plot.getRight());
 }
 
+// Each level is placed once per paint, though most are drawn more than once.
+void ScopeView::placeColumns()
+{
+    const auto plot = plotArea();
+    for (int i = 0; i < numColumns; ++i)
+    {
+        const auto& column = columnAt(i);
+        driveY[static_cast<size_t>(i)] = levelToYIn(plot, column.drivePeak);
+        outputY[static_cast<size_t>(i)] = levelToYIn(plot, column.outPeak);
+    }
+}
+
 bool ScopeView::isGridColumn(int i) const
 {
     const uint32_t age = columnsWritten + static_cast<uint32_t>(i) - static_cast<uint32_t>(numColumns - 1);
@@ -445,44 +463,47 @@ void ScopeView::drawTimeGrid(juce::Graphics& g) const
             g.fillRect(plot.getX() + static_cast<float>(i) * step, plot.getY(), 1.0f, plot.getHeight());
 }
 
-void ScopeView::drawInputTrace(juce::Graphics& g) const
+void ScopeView::drawInputTrace(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).drivePeak); };
+    const auto upper = [&](int i) { return driveY[static_cast<size_t>(i)]; };
     const auto lower = [&](int i) { return 2.0f * centre - upper(i); };
 
     g.setColour(juce::Colours::white.withAlpha(0.38f));
-    g.strokePath(pathThroughColumns(plot.getX(), step, upper), juce::PathStrokeType(1.0f));
-    g.strokePath(pathThroughColumns(plot.getX(), step, lower), juce::PathStrokeType(1.0f));
+    g.strokePath(pathThroughColumns(upperPath, plot.getX(), step, upper), juce::PathStrokeType(1.0f));
+    g.strokePath(pathThroughColumns(lowerPath, plot.getX(), step, lower), juce::PathStrokeType(1.0f));
 }
 
-void ScopeView::drawOutputBand(juce::Graphics& g) const
+void ScopeView::drawOutputBand(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).outPeak); };
+    const auto upper = [&](int i) { return outputY[static_cast<size_t>(i)]; };
     const auto lower = [&](int i) { return 2.0f * centre - upper(i); };
 
-    auto band = pathThroughColumns(plot.getX(), step, upper);
+    auto& band = pathThroughColumns(upperPath, plot.getX(), step, upper);
     closeBackThroughColumns(band, plot.getX(), step, lower);
     g.setGradientFill(verticalGradient(Palette::signal, 0.08f, 0.34f, plot.getY(), plot.getBottom()));
     g.fillPath(band);
 }
 
-void ScopeView::drawClippedArea(juce::Graphics& g) const
+void ScopeView::drawClippedArea(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
     const float clipGain = gain(thresholdValue->load()) * gain(ceilingValue->load());
     const bool softMode = softModeValue->load() > 0.5f;
+    const float clipY = levelToYIn(plot, clipGain);
 
     const auto limitOf = [&](int i) { return softMode ? columnAt(i).outPeak : clipGain; };
-    const auto edgeY = [&](int i) { return levelToY(std::max(limitOf(i), columnAt(i).drivePeak)); };
-    const auto limitY = [&](int i) { return levelToY(limitOf(i)); };
+    const auto limitY = [&](int i) { return softMode ? outputY[static_cast<size_t>(i)] : clipY; };
+    // The higher of the two levels, placed as the limit when they are equal.
+    const auto edgeY = [&](int i)
+    { return columnAt(i).drivePeak > limitOf(i) ? driveY[static_cast<size_t>(i)] : limitY(i); };
 
     bool anyClipped = false;
     for (int i = 0; i < numColumns && !anyClipped; ++i)
@@ -490,9 +511,10 @@ void ScopeView::drawClippedArea(juce::Graphics& g) const
     if (!anyClipped)
         return;
 
-    auto upperArea = pathThroughColumns(plot.getX(), step, edgeY);
+    auto& upperArea = pathThroughColumns(upperPath, plot.getX(), step, edgeY);
     closeBackThroughColumns(upperArea, plot.getX(), step, limitY);
-    auto lowerArea = pathThroughColumns(plot.getX(), step, [&](int i) { return 2.0f * centre - edgeY(i); });
+    auto& lowerArea =
+        pathThroughColumns(lowerPath, plot.getX(), step, [&](int i) { return 2.0f * centre - edgeY(i); });
     closeBackThroughColumns(lowerArea, plot.getX(), step, [&](int i) { return 2.0f * centre - limitY(i); });
 
     g.setColour(Palette::accentLight.withAlpha(0.34f));
@@ -500,17 +522,17 @@ void ScopeView::drawClippedArea(juce::Graphics& g) const
     g.fillPath(lowerArea);
 }
 
-void ScopeView::drawOutputLine(juce::Graphics& g) const
+void ScopeView::drawOutputLine(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).outPeak); };
+    const auto upper = [&](int i) { return outputY[static_cast<size_t>(i)]; };
 
-    glass::strokeGlow(g, pathThroughColumns(plot.getX(), step, upper), Palette::signal, 1.3f);
-    glass::strokeGlow(g,
-                      pathThroughColumns(plot.getX(), step, [&](int i) { return 2.0f * centre - upper(i); }),
-                      Palette::signal, 1.3f);
+    glass::strokeGlow(g, pathThroughColumns(upperPath, plot.getX(), step, upper), Palette::signal, 1.3f);
+    glass::strokeGlow(
+        g, pathThroughColumns(lowerPath, plot.getX(), step, [&](int i) { return 2.0f * centre - upper(i); }),
+        Palette::signal, 1.3f);
 }
 
 void ScopeView::drawLines(juce::Graphics& g) const
@@ -562,7 +584,7 @@ void ScopeView::drawNowEdge(juce::Graphics& g) const
     g.setGradientFill(verticalGradient(Palette::signal, 0.0f, 0.55f, plot.getY(), plot.getBottom()));
     g.fillRect(plot.getRight() - 0.75f, plot.getY(), 1.5f, plot.getHeight());
 
-    const float y = levelToY(columnAt(numColumns - 1).outPeak);
+    const float y = outputY[numColumns - 1];
     for (const float dotY : {y, 2.0f * centre - y})
     {
         g.setColour(Palette::signal.withAlpha(0.25f));
