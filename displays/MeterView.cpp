@@ -6,8 +6,6 @@
 #include "Palette.h"
 #include "ParameterIds.h"
 
-#include <functional>
-
 namespace
 {
 constexpr int timerHz = 60;
@@ -167,15 +165,10 @@ void MeterView::paint(juce::Graphics& g)
     drawMeterBar(g, barInset, centre, drivenLevel, drivenHold, Palette::accent);
     drawMeterBar(g, outputBarX(bounds), centre, outputLevel, outputHold, Palette::signal);
 
-    // A tick repaints only the segments and readouts: what lies elsewhere is drawn only when
-    // the repainted area reaches it. Clipping to a part's own area finds that out exactly, also
-    // in a scaled window, where the clip's bounds would span both sides.
-    const auto drawWithin = [&g](juce::Rectangle<float> area, const std::function<void()>& draw)
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        if (g.reduceClipRegion(area.getSmallestIntegerContainer()))
-            draw();
-    };
+    // A tick repaints only the segments and readouts: the captions and the brand mark are drawn
+    // only when a repaint reaches them.
+    const auto drawWithin = [&g](juce::Rectangle<float> area, auto draw)
+    { glass::drawWithin(g, area.getSmallestIntegerContainer(), draw); };
     const juce::Rectangle<float> drivenCaption(12.0f, centre - 8.0f, 58.0f, 16.0f);
     const juce::Rectangle<float> outputCaption(x + w - 68.0f, centre - 7.0f, 54.0f, 14.0f);
     g.setFont(glass::font(12.5f, true).withExtraKerningFactor(0.12f));

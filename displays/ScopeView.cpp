@@ -90,17 +90,6 @@ juce::ColourGradient verticalGradient(juce::Colour colour, float edgeAlpha, floa
     return gradient;
 }
 
-// A tick repaints only what moves: a part that never moves is drawn only when the repainted area
-// reaches it. Clipping to the part's own area finds that out exactly, also in a scaled window,
-// where the clip's bounds may span more than the area repainted.
-template <typename Draw>
-void drawWithin(juce::Graphics& g, juce::Rectangle<int> area, Draw draw)
-{
-    const juce::Graphics::ScopedSaveState state(g);
-    if (g.reduceClipRegion(area))
-        draw();
-}
-
 struct LineStyle
 {
     int code;
@@ -350,7 +339,7 @@ void ScopeView::mouseDoubleClick(const juce::MouseEvent& event)
 void ScopeView::paint(juce::Graphics& g)
 {
     placeColumns();
-    drawWithin(g, titleArea(), [this, &g] { drawTitleAndLegend(g); });
+    glass::drawWithin(g, titleArea(), [this, &g] { drawTitleAndLegend(g); });
     drawLevelGrid(g);
     drawTimeGrid(g);
     drawInputTrace(g);
@@ -422,13 +411,14 @@ void ScopeView::drawLevelGrid(juce::Graphics& g) const
         if (decibels % 12 != 0)
             continue;
         const juce::Rectangle<float> label(plot.getX() - 30.0f, y - 7.0f, 26.0f, 14.0f);
-        drawWithin(g, label.getSmallestIntegerContainer(),
-                   [&]
-                   {
-                       g.setColour(Palette::textMuted);
-                       g.setFont(glass::font(12.0f, false));
-                       g.drawText(juce::String(decibels), label, juce::Justification::centredRight, false);
-                   });
+        glass::drawWithin(g, label.getSmallestIntegerContainer(),
+                          [&]
+                          {
+                              g.setColour(Palette::textMuted);
+                              g.setFont(glass::font(12.0f, false));
+                              g.drawText(juce::String(decibels), label, juce::Justification::centredRight,
+                                         false);
+                          });
     }
 
     g.setColour(juce::Colours::white.withAlpha(0.1f));
