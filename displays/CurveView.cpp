@@ -103,6 +103,22 @@ struct TransferPlot
     }
 };
 
+// Everything the still layers depend on, for telling whether they moved since the last paint.
+CurveView::StillSettings stillSettingsOf(const TransferPlot& plot)
+{
+    return {static_cast<float>(plot.curve),
+            plot.knee,
+            plot.gainDb,
+            plot.ceilingDb,
+            plot.mix,
+            plot.thresholdDb,
+            plot.softMode ? 1.0f : 0.0f,
+            plot.shownThreshold,
+            plot.left,
+            plot.top,
+            plot.size};
+}
+
 float sampledInputDecibels(int i)
 {
     return static_cast<float>(i) / static_cast<float>(curveSteps) * plotSpanDecibels + plotLowestDecibels;
@@ -367,10 +383,18 @@ void CurveView::paint(juce::Graphics& g)
     plot.left = bounds.getX() + 34.0f;
     plot.top = bounds.getY() + 32.0f;
 
-    drawHeader(g, plot, bounds);
-    drawGrid(g, plot);
-    drawCurves(g, plot);
-    drawKneeMarker(g, plot);
+    // Everything but the operating point moves only with the settings.
+    const auto settings = stillSettingsOf(plot);
+    const bool settingsChanged = settings != stillSettings;
+    stillSettings = settings;
+    stillLayers.draw(g, *this, settingsChanged,
+                     [&](juce::Graphics& still)
+                     {
+                         drawHeader(still, plot, bounds);
+                         drawGrid(still, plot);
+                         drawCurves(still, plot);
+                         drawKneeMarker(still, plot);
+                     });
 
     if (envelope > 0.0f)
     {

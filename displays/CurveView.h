@@ -2,6 +2,7 @@
 
 #include "BrimtoneAudioProcessor.h"
 #include "MeterHistoryReader.h"
+#include "StillLayerCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +28,8 @@ public:
     static juce::String settingText(bool softMode, float knee, float thresholdDb);
     // The operating point's input and output levels: "-6.0 > -7.1".
     static juce::String operatingPointText(float inputDb, float outputDb);
+
+    using StillSettings = std::array<float, 11>;
 
 private:
     friend struct CurveViewProbe;
@@ -56,6 +59,8 @@ private:
     std::array<float, trailLength> trail{};
     int trailIndex = 0;
     bool dirty = true;
+    StillSettings stillSettings{};
+    StillLayerCache stillLayers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CurveView)
 };

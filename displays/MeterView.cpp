@@ -29,9 +29,8 @@ constexpr float segmentPitch = 7.0f;
 constexpr float barWidth = 236.0f;
 constexpr float barInset = 72.0f;
 constexpr float holdShownAbove = 5e-4f;
-// Each meter with its label and readout lies this far in from its edge; the brand mark between
-// them never changes, so a tick repaints only the two sides.
-constexpr int meterSideWidth = 382;
+constexpr float readoutInset = 318.0f;
+constexpr float readoutWidth = 64.0f;
 
 const juce::Colour troughColour{0xff08090b};
 const juce::Colour unlitColour{0xff1f2126};
@@ -52,6 +51,36 @@ void updateHold(float peak, float& hold, int& ticksSinceSet)
         hold *= holdFall;
 }
 
+float outputBarX(juce::Rectangle<float> bounds)
+{
+    return bounds.getRight() - barInset - barWidth;
+}
+
+// The readouts lie on the centre line, the driven one right of its bar, the output one left.
+juce::Rectangle<float> drivenReadoutArea(juce::Rectangle<float> bounds)
+{
+    return {bounds.getX() + readoutInset, bounds.getCentreY() - 7.0f, readoutWidth, 14.0f};
+}
+
+juce::Rectangle<float> outputReadoutArea(juce::Rectangle<float> bounds)
+{
+    return drivenReadoutArea(bounds).withX(bounds.getRight() - readoutInset - readoutWidth);
+}
+
+juce::Rectangle<float> troughArea(float barX, float centre)
+{
+    return {barX - 3.0f, centre - 9.0f, barWidth + 6.0f, 18.0f};
+}
+
+// What a tick changes on one side: the segments, with the whole trough under them, and the
+// readout; the captions and the brand mark stay as they are. The area reaches a unit past the
+// trough's right edge: the renderer draws a shape that ends exactly on the right edge of the
+// repainted area a trace fainter in its last column.
+juce::Rectangle<int> movingArea(float barX, juce::Rectangle<float> readout, float centre)
+{
+    return troughArea(barX, centre).getUnion(readout).expanded(1.0f, 0.0f).getSmallestIntegerContainer();
+}
+
 juce::Colour zoneColour(float segmentTopDecibels, juce::Colour barColour)
 {
     if (segmentTopDecibels > -1.0f)
@@ -64,7 +93,7 @@ void drawMeterBar(juce::Graphics& g, float barX, float centre, float level, floa
 {
     const float barTop = centre - 6.0f;
     g.setColour(troughColour);
-    g.fillRoundedRectangle(juce::Rectangle<float>(barX - 3.0f, barTop - 3.0f, barWidth + 6.0f, 18.0f), 4.0f);
+    g.fillRoundedRectangle(troughArea(barX, centre), 4.0f);
 
     const float levelDb = toDecibels(level);
     const float holdDb = toDecibels(hold);
@@ -116,9 +145,9 @@ void MeterView::timerCallback()
     const float thresholdGain = juce::Decibels::decibelsToGain(thresholdValue->load());
     clipGlow = driven > thresholdGain ? 1.0f : clipGlow * clipGlowFall;
 
-    const auto bounds = getLocalBounds();
-    repaint(bounds.withWidth(meterSideWidth));
-    repaint(bounds.withTrimmedLeft(bounds.getWidth() - meterSideWidth));
+    const auto bounds = getLocalBounds().toFloat();
+    repaint(movingArea(barInset, drivenReadoutArea(bounds), bounds.getCentreY()));
+    repaint(movingArea(outputBarX(bounds), outputReadoutArea(bounds), bounds.getCentreY()));
 }
 
 juce::String MeterView::readoutText(float level)
@@ -134,28 +163,28 @@ void MeterView::paint(juce::Graphics& g)
     const float centre = bounds.getY() + bounds.getHeight() * 0.5f;
 
     drawMeterBar(g, barInset, centre, drivenLevel, drivenHold, Palette::accent);
-    drawMeterBar(g, x + w - barInset - barWidth, centre, outputLevel, outputHold, Palette::signal);
+    drawMeterBar(g, outputBarX(bounds), centre, outputLevel, outputHold, Palette::signal);
 
+    // A tick repaints only the segments and readouts: the captions and the brand mark are drawn
+    // only when a repaint reaches them.
+    const auto drawWithin = [&g](juce::Rectangle<float> area, auto draw)
+    { glass::drawWithin(g, area.getSmallestIntegerContainer(), draw); };
+    const juce::Rectangle<float> drivenCaption(12.0f, centre - 8.0f, 58.0f, 16.0f);
+    const juce::Rectangle<float> outputCaption(x + w - 68.0f, centre - 7.0f, 54.0f, 14.0f);
     g.setFont(glass::font(12.5f, true).withExtraKerningFactor(0.12f));
     g.setColour(Palette::textMuted);
-    g.drawText("DRIVEN", juce::Rectangle<float>(12.0f, centre - 8.0f, 58.0f, 16.0f),
-               juce::Justification::centredLeft, false);
-    g.drawText("OUT", juce::Rectangle<float>(x + w - 68.0f, centre - 7.0f, 54.0f, 14.0f),
-               juce::Justification::centredRight, false);
+    drawWithin(drivenCaption,
+               [&] { g.drawText("DRIVEN", drivenCaption, juce::Justification::centredLeft, false); });
+    drawWithin(outputCaption,
+               [&] { g.drawText("OUT", outputCaption, juce::Justification::centredRight, false); });
 
     g.setFont(glass::font(13.0f, true));
     g.setColour(clipGlow > clipGlowShownAbove ? Palette::warn : Palette::text);
-    g.drawText(readoutText(drivenHold), juce::Rectangle<float>(318.0f, centre - 7.0f, 64.0f, 14.0f),
-               juce::Justification::centredLeft, false);
+    g.drawText(readoutText(drivenHold), drivenReadoutArea(bounds), juce::Justification::centredLeft, false);
     g.setColour(Palette::text);
-    g.drawText(readoutText(outputHold), juce::Rectangle<float>(x + w - 382.0f, centre - 7.0f, 64.0f, 14.0f),
-               juce::Justification::centredRight, false);
+    g.drawText(readoutText(outputHold), outputReadoutArea(bounds), juce::Justification::centredRight, false);
 
-    // A tick repaints only the sides. Clipping to the mark's own stretch finds out exactly
-    // whether any of it is to be drawn, also in a scaled window, where the clip's bounds would
-    // span both sides.
     const auto brandX = x + w * 0.5f - 78.0f;
-    const juce::Graphics::ScopedSaveState state(g);
-    if (g.reduceClipRegion(bounds.withX(brandX).withWidth(156.0f).getSmallestIntegerContainer()))
-        glass::drawBrandMark(g, brandX, centre - 9.0f, 18.0f, Palette::textDim);
+    drawWithin(bounds.withX(brandX).withWidth(156.0f),
+               [&] { glass::drawBrandMark(g, brandX, centre - 9.0f, 18.0f, Palette::textDim); });
 }

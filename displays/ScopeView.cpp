@@ -30,6 +30,15 @@ constexpr float floorDecibels = -28.0f;
 constexpr float centreDecibels = -27.0f;
 constexpr float halfHeightDecibels = 30.0f;
 
+// How far what moves reaches beyond the plot, with a unit to spare: the output line's glow 3
+// units, the newest output dot 7 at the right, top and bottom, a line label 11.75 above it. The
+// spare unit at the right matters: the renderer draws a shape that ends exactly on the right
+// edge of the repainted area a trace fainter in the last column.
+constexpr float movingReachLeft = 4.0f;
+constexpr float movingReach = 8.0f;
+constexpr float movingReachTop = 12.0f;
+constexpr int titleStripHeight = 26;
+
 constexpr float grabDistance = 8.0f;
 constexpr float grabMargin = 6.0f;
 constexpr float fineDragFactor = 0.25f;
@@ -44,11 +53,19 @@ float gain(float decibels)
     return juce::Decibels::decibelsToGain(decibels);
 }
 
-// A path through the points (x of column i, y of column i), in column order.
-template <typename YOfColumn>
-juce::Path pathThroughColumns(float left, float step, YOfColumn yOfColumn)
+float levelToYIn(const juce::Rectangle<float>& plot, float level)
 {
-    juce::Path path;
+    const float decibels = std::max(floorDecibels, toDecibels(level));
+    const float fraction = juce::jlimit(0.0f, 1.0f, (decibels - centreDecibels) / halfHeightDecibels);
+    return plot.getCentreY() - fraction * plot.getHeight() * 0.5f;
+}
+
+// Makes path the one through the points (x of column i, y of column i), in column order. The
+// paths are rebuilt on every paint into the same objects, whose storage is then reused.
+template <typename YOfColumn>
+juce::Path& pathThroughColumns(juce::Path& path, float left, float step, YOfColumn yOfColumn)
+{
+    path.clear();
     path.startNewSubPath(left, yOfColumn(0));
     for (int i = 1; i < ScopeView::numColumns; ++i)
         path.lineTo(left + static_cast<float>(i) * step, yOfColumn(i));
@@ -117,10 +134,7 @@ juce::Rectangle<float> ScopeView::plotArea() const
 
 float ScopeView::levelToY(float level) const
 {
-    const auto plot = plotArea();
-    const float decibels = std::max(floorDecibels, toDecibels(level));
-    const float fraction = juce::jlimit(0.0f, 1.0f, (decibels - centreDecibels) / halfHeightDecibels);
-    return plot.getCentreY() - fraction * plot.getHeight() * 0.5f;
+    return levelToYIn(plotArea(), level);
 }
 
 float ScopeView::yToDecibels(float y) const
@@ -205,8 +219,18 @@ void ScopeView::timerCallback()
     if (dirty)
     {
         dirty = false;
-        repaint();
+        repaint(movingArea());
     }
+}
+
+// The title, the legend and the level labels never move: a tick repaints only the rest.
+juce::Rectangle<int> ScopeView::movingArea() const
+{
+    const auto plot = plotArea();
+    return juce::Rectangle<float>::leftTopRightBottom(
+               plot.getX() - movingReachLeft, plot.getY() - movingReachTop, plot.getRight() + movingReach,
+               plot.getBottom() + movingReach)
+        .getSmallestIntegerContainer();
 }
 
 void ScopeView::scrollSilenceIn()
@@ -314,7 +338,8 @@ void ScopeView::mouseDoubleClick(const juce::MouseEvent& event)
 
 void ScopeView::paint(juce::Graphics& g)
 {
-    drawTitleAndLegend(g);
+    placeColumns();
+    glass::drawWithin(g, titleArea(), [this, &g] { drawTitleAndLegend(g); });
     drawLevelGrid(g);
     drawTimeGrid(g);
     drawInputTrace(g);
@@ -323,6 +348,12 @@ void ScopeView::paint(juce::Graphics& g)
     drawOutputLine(g);
     drawLines(g);
     drawNowEdge(g);
+}
+
+// Title and legend lie in the top strip, above the plot.
+juce::Rectangle<int> ScopeView::titleArea() const
+{
+    return getLocalBounds().withHeight(titleStripHeight);
 }
 
 void ScopeView::drawTitleAndLegend(juce::Graphics& g) const
@@ -379,15 +410,31 @@ void ScopeView::drawLevelGrid(juce::Graphics& g) const
 
         if (decibels % 12 != 0)
             continue;
-        g.setColour(Palette::textMuted);
-        g.setFont(glass::font(12.0f, false));
-        g.drawText(juce::String(decibels),
-                   juce::Rectangle<float>(plot.getX() - 30.0f, y - 7.0f, 26.0f, 14.0f),
-                   juce::Justification::centredRight, false);
+        const juce::Rectangle<float> label(plot.getX() - 30.0f, y - 7.0f, 26.0f, 14.0f);
+        glass::drawWithin(g, label.getSmallestIntegerContainer(),
+                          [&]
+                          {
+                              g.setColour(Palette::textMuted);
+                              g.setFont(glass::font(12.0f, false));
+                              g.drawText(juce::String(decibels), label, juce::Justification::centredRight,
+                                         false);
+                          });
     }
 
     g.setColour(juce::Colours::white.withAlpha(0.1f));
     g.drawHorizontalLine(static_cast<int>(centre), plot.getX(), plot.getRight());
+}
+
+// Each level is placed once per paint, though most are drawn more than once.
+void ScopeView::placeColumns()
+{
+    const auto plot = plotArea();
+    for (int i = 0; i < numColumns; ++i)
+    {
+        const auto& column = columnAt(i);
+        driveY[static_cast<size_t>(i)] = levelToYIn(plot, column.drivePeak);
+        outputY[static_cast<size_t>(i)] = levelToYIn(plot, column.outPeak);
+    }
 }
 
 bool ScopeView::isGridColumn(int i) const
@@ -406,44 +453,47 @@ void ScopeView::drawTimeGrid(juce::Graphics& g) const
             g.fillRect(plot.getX() + static_cast<float>(i) * step, plot.getY(), 1.0f, plot.getHeight());
 }
 
-void ScopeView::drawInputTrace(juce::Graphics& g) const
+void ScopeView::drawInputTrace(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).drivePeak); };
+    const auto upper = [&](int i) { return driveY[static_cast<size_t>(i)]; };
     const auto lower = [&](int i) { return 2.0f * centre - upper(i); };
 
     g.setColour(juce::Colours::white.withAlpha(0.38f));
-    g.strokePath(pathThroughColumns(plot.getX(), step, upper), juce::PathStrokeType(1.0f));
-    g.strokePath(pathThroughColumns(plot.getX(), step, lower), juce::PathStrokeType(1.0f));
+    g.strokePath(pathThroughColumns(upperPath, plot.getX(), step, upper), juce::PathStrokeType(1.0f));
+    g.strokePath(pathThroughColumns(lowerPath, plot.getX(), step, lower), juce::PathStrokeType(1.0f));
 }
 
-void ScopeView::drawOutputBand(juce::Graphics& g) const
+void ScopeView::drawOutputBand(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).outPeak); };
+    const auto upper = [&](int i) { return outputY[static_cast<size_t>(i)]; };
     const auto lower = [&](int i) { return 2.0f * centre - upper(i); };
 
-    auto band = pathThroughColumns(plot.getX(), step, upper);
+    auto& band = pathThroughColumns(upperPath, plot.getX(), step, upper);
     closeBackThroughColumns(band, plot.getX(), step, lower);
     g.setGradientFill(verticalGradient(Palette::signal, 0.08f, 0.34f, plot.getY(), plot.getBottom()));
     g.fillPath(band);
 }
 
-void ScopeView::drawClippedArea(juce::Graphics& g) const
+void ScopeView::drawClippedArea(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
     const float clipGain = gain(thresholdValue->load()) * gain(ceilingValue->load());
     const bool softMode = softModeValue->load() > 0.5f;
+    const float clipY = levelToYIn(plot, clipGain);
 
     const auto limitOf = [&](int i) { return softMode ? columnAt(i).outPeak : clipGain; };
-    const auto edgeY = [&](int i) { return levelToY(std::max(limitOf(i), columnAt(i).drivePeak)); };
-    const auto limitY = [&](int i) { return levelToY(limitOf(i)); };
+    const auto limitY = [&](int i) { return softMode ? outputY[static_cast<size_t>(i)] : clipY; };
+    // The higher of the two levels, placed as the limit when they are equal.
+    const auto edgeY = [&](int i)
+    { return columnAt(i).drivePeak > limitOf(i) ? driveY[static_cast<size_t>(i)] : limitY(i); };
 
     bool anyClipped = false;
     for (int i = 0; i < numColumns && !anyClipped; ++i)
@@ -451,9 +501,10 @@ void ScopeView::drawClippedArea(juce::Graphics& g) const
     if (!anyClipped)
         return;
 
-    auto upperArea = pathThroughColumns(plot.getX(), step, edgeY);
+    auto& upperArea = pathThroughColumns(upperPath, plot.getX(), step, edgeY);
     closeBackThroughColumns(upperArea, plot.getX(), step, limitY);
-    auto lowerArea = pathThroughColumns(plot.getX(), step, [&](int i) { return 2.0f * centre - edgeY(i); });
+    auto& lowerArea =
+        pathThroughColumns(lowerPath, plot.getX(), step, [&](int i) { return 2.0f * centre - edgeY(i); });
     closeBackThroughColumns(lowerArea, plot.getX(), step, [&](int i) { return 2.0f * centre - limitY(i); });
 
     g.setColour(Palette::accentLight.withAlpha(0.34f));
@@ -461,17 +512,17 @@ void ScopeView::drawClippedArea(juce::Graphics& g) const
     g.fillPath(lowerArea);
 }
 
-void ScopeView::drawOutputLine(juce::Graphics& g) const
+void ScopeView::drawOutputLine(juce::Graphics& g)
 {
     const auto plot = plotArea();
     const float step = plot.getWidth() / static_cast<float>(numColumns - 1);
     const float centre = plot.getCentreY();
-    const auto upper = [&](int i) { return levelToY(columnAt(i).outPeak); };
+    const auto upper = [&](int i) { return outputY[static_cast<size_t>(i)]; };
 
-    glass::strokeGlow(g, pathThroughColumns(plot.getX(), step, upper), Palette::signal, 1.3f);
-    glass::strokeGlow(g,
-                      pathThroughColumns(plot.getX(), step, [&](int i) { return 2.0f * centre - upper(i); }),
-                      Palette::signal, 1.3f);
+    glass::strokeGlow(g, pathThroughColumns(upperPath, plot.getX(), step, upper), Palette::signal, 1.3f);
+    glass::strokeGlow(
+        g, pathThroughColumns(lowerPath, plot.getX(), step, [&](int i) { return 2.0f * centre - upper(i); }),
+        Palette::signal, 1.3f);
 }
 
 void ScopeView::drawLines(juce::Graphics& g) const
@@ -523,7 +574,7 @@ void ScopeView::drawNowEdge(juce::Graphics& g) const
     g.setGradientFill(verticalGradient(Palette::signal, 0.0f, 0.55f, plot.getY(), plot.getBottom()));
     g.fillRect(plot.getRight() - 0.75f, plot.getY(), 1.5f, plot.getHeight());
 
-    const float y = levelToY(columnAt(numColumns - 1).outPeak);
+    const float y = outputY[numColumns - 1];
     for (const float dotY : {y, 2.0f * centre - y})
     {
         g.setColour(Palette::signal.withAlpha(0.25f));

@@ -49,17 +49,20 @@ private:
     juce::RangedAudioParameter* parameterOfLine(int line) const;
     void endDrag();
     float decibelsToY(float decibels) const;
+    void placeColumns();
     bool isGridColumn(int i) const;
     void scrollSilenceIn();
+    juce::Rectangle<int> movingArea() const;
+    juce::Rectangle<int> titleArea() const;
     bool easeLines();
 
     void drawTitleAndLegend(juce::Graphics& g) const;
     void drawLevelGrid(juce::Graphics& g) const;
     void drawTimeGrid(juce::Graphics& g) const;
-    void drawInputTrace(juce::Graphics& g) const;
-    void drawOutputBand(juce::Graphics& g) const;
-    void drawClippedArea(juce::Graphics& g) const;
-    void drawOutputLine(juce::Graphics& g) const;
+    void drawInputTrace(juce::Graphics& g);
+    void drawOutputBand(juce::Graphics& g);
+    void drawClippedArea(juce::Graphics& g);
+    void drawOutputLine(juce::Graphics& g);
     void drawLines(juce::Graphics& g) const;
     void drawNowEdge(juce::Graphics& g) const;
 
@@ -83,6 +86,11 @@ private:
     float dragStartValue = 0.0f;
     float dragStartY = 0.0f;
     bool dragOnMirror = false;
+    // Where each column's levels lie in the current paint, oldest first.
+    std::array<float, numColumns> driveY{};
+    std::array<float, numColumns> outputY{};
+    juce::Path upperPath;
+    juce::Path lowerPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ScopeView)
 };

@@ -198,27 +198,21 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
                 {card.area.getX() + 12.0f, card.area.getY() + 36.0f, card.area.getWidth() - 24.0f, 1.0f});
     drawDivider(driveInputDivider);
 
-    content.backgroundImage = image;
+    // Every pixel is opaque: without an alpha channel each paint copies the pixels instead of
+    // blending them, with the same result.
+    content.backgroundImage = image.convertedToFormat(juce::Image::RGB);
     content.backgroundScale = scale;
 }
 
 // The displays repaint 60 times a second and none of this lies under them: each part is drawn
 // only when the repainted area reaches it, so a display's repaint builds no path, font or text.
-// Clipping to the part's area tells that exactly, also in a scaled window, where the clip's
-// bounds would span all the displays at once.
 void BrimtoneAudioProcessorEditor::paintForeground(juce::Graphics& g)
 {
-    const auto drawWithin = [&g](juce::Rectangle<int> area, const std::function<void(juce::Graphics&)>& draw)
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        if (g.reduceClipRegion(area))
-            draw(g);
-    };
-    drawWithin(headerBand.toNearestInt(),
-               [](juce::Graphics& header)
-               {
-                   drawLogo(header);
-                   drawTitle(header);
-               });
-    drawWithin(captionedCards, drawCaptions);
+    glass::drawWithin(g, headerBand.toNearestInt(),
+                      [&g]
+                      {
+                          drawLogo(g);
+                          drawTitle(g);
+                      });
+    glass::drawWithin(g, captionedCards, [&g] { drawCaptions(g); });
 }

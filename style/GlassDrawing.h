@@ -32,6 +32,17 @@ void drawKeyFace(juce::Graphics& g, juce::Rectangle<float> area, float on, float
 
 // A component property as float; 1 or 0 when it was never set, as fallback says.
 float getFloatProperty(const juce::Component& component, const char* name, bool fallback);
+
+// Runs draw, clipped to area, only when the repainted area reaches it: a part that never moves
+// then costs nothing on a repaint elsewhere. Clipping to the area finds that out exactly, also in
+// a scaled window, where the clip's bounds may span more than what is repainted.
+template <typename Draw>
+void drawWithin(juce::Graphics& g, juce::Rectangle<int> area, Draw&& draw)
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    if (g.reduceClipRegion(area))
+        draw();
+}
 } // namespace glass
 
 // The face of a light key pressed in by press (0 to 1): it sinks 3 pixels at full press.

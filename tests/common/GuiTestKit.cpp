@@ -123,6 +123,105 @@ RepaintCounter& countRepaints(juce::Component& component)
     return *counter;
 }
 
+// ---- RecordingWindow
+
+// Everything a window needs for painting and nothing more: it never shows on a screen.
+class RecordingWindow::Peer : public juce::ComponentPeer
+{
+public:
+    Peer(RecordingWindow& owner, int styleFlags)
+        : juce::ComponentPeer(owner, styleFlags)
+        , window(owner)
+    {
+    }
+
+    void repaint(const juce::Rectangle<int>& area) override { window.pendingAreas.add(area * window.scale); }
+    void performAnyPendingRepaintsNow() override {}
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible(bool) override {}
+    void setTitle(const juce::String&) override {}
+    void setBounds(const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal(juce::Point<float> p) override
+    {
+        return p + bounds.getPosition().toFloat();
+    }
+    juce::Point<float> globalToLocal(juce::Point<float> p) override
+    {
+        return p - bounds.getPosition().toFloat();
+    }
+    void setMinimised(bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen(bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon(const juce::Image&) override {}
+    bool contains(juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains(p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop(bool) override { return false; }
+    void toFront(bool) override {}
+    void toBehind(juce::ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void textInputRequired(juce::Point<int>, juce::TextInputTarget&) override {}
+    void setAlpha(float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
+
+private:
+    RecordingWindow& window;
+    juce::Rectangle<int> bounds;
+};
+
+RecordingWindow::RecordingWindow(juce::Component& content, float displayScale)
+    : scale(displayScale)
+{
+    setOpaque(true);
+    addAndMakeVisible(content);
+    setBounds(content.getBounds().withZeroOrigin());
+    pixels = juce::Image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(getWidth()) * scale),
+                         juce::roundToInt(static_cast<float>(getHeight()) * scale), true);
+    addToDesktop(0);
+    setVisible(true);
+}
+
+RecordingWindow::~RecordingWindow()
+{
+    removeFromDesktop();
+    removeAllChildren();
+}
+
+juce::ComponentPeer* RecordingWindow::createNewPeer(int styleFlags, void*)
+{
+    return new Peer(*this, styleFlags);
+}
+
+void RecordingWindow::paintAll()
+{
+    pendingAreas.clear();
+    paintAreas(juce::RectangleList<int>(pixels.getBounds()));
+}
+
+juce::RectangleList<int> RecordingWindow::paintPendingAreas()
+{
+    auto areas = pendingAreas;
+    pendingAreas.clear();
+    areas.clipTo(pixels.getBounds());
+    paintAreas(areas);
+    return areas;
+}
+
+void RecordingWindow::paintAreas(const juce::RectangleList<int>& areas)
+{
+    if (areas.isEmpty())
+        return;
+    for (const auto& area : areas)
+        pixels.clear(area);
+    juce::LowLevelGraphicsSoftwareRenderer context(pixels, {}, areas);
+    context.addTransform(juce::AffineTransform::scale(scale));
+    getPeer()->handlePaint(context);
+}
+
 // ---- ProbeRenderer
 
 ProbeRenderer::ProbeRenderer(const juce::Image& image)

@@ -60,6 +60,34 @@ public:
 // Shows the component and installs a counter, which the component owns from then on.
 RepaintCounter& countRepaints(juce::Component& component);
 
+// A desktop window of its own around one component: it records the areas that the components
+// ask to repaint, as the platform's window does, and paints them only when asked, into an image
+// of the whole window at a display scale that it keeps from one paint to the next.
+class RecordingWindow : public juce::Component
+{
+public:
+    RecordingWindow(juce::Component& content, float displayScale);
+    ~RecordingWindow() override;
+
+    // Paints everything, as when the window opens.
+    void paintAll();
+    // Paints the areas asked for since the last paint, each cleared first, as the platform's
+    // window does; returns them, in physical pixels.
+    juce::RectangleList<int> paintPendingAreas();
+
+    const juce::Image& image() const { return pixels; }
+
+private:
+    class Peer;
+
+    juce::ComponentPeer* createNewPeer(int styleFlags, void* nativeWindow) override;
+    void paintAreas(const juce::RectangleList<int>& areas);
+
+    const float scale;
+    juce::Image pixels;
+    juce::RectangleList<int> pendingAreas;
+};
+
 // A software renderer that reports what the drawing code left behind.
 class ProbeRenderer : public juce::LowLevelGraphicsSoftwareRenderer
 {

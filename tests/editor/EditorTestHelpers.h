@@ -30,6 +30,7 @@ struct EditorProbe
     static juce::ToggleButton& bypassSwitch(Editor& e) { return e.bypassButton; }
     static Editor::BypassVeil& veil(Editor& e) { return e.bypassVeil; }
     static GlassLookAndFeel& lookAndFeel(Editor& e) { return e.glassLookAndFeel; }
+    static CurveView& curveView(Editor& e) { return e.curveView; }
     static juce::PopupMenu presetMenu(Editor& e) { return e.buildPresetMenu(); }
     static void completePresetSave(Editor& e, const juce::File& result,
                                    const std::function<void(const juce::String&)>& warn)
