@@ -217,9 +217,7 @@ void ClipEngine::applyOversamplingIndex(int index)
 
     totalLatency = osLatency + lookaheadLatency;
 
-    dryOsDelay.reset();
     dryOsDelay.setDelay((float)osLatency);
-    dryTotalDelay.reset();
     dryTotalDelay.setDelay((float)lookaheadLatency);
 }
 

@@ -92,12 +92,11 @@ private:
     float dcCoeff = 0.999f;
 
     using Oversampler = juce::dsp::Oversampling<float>;
-    using DryDelay = ChunkDelay;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     std::array<std::unique_ptr<Oversampler>, EngineParameters::lastOversamplingIndex> oversamplers;
-    DryDelay dryOsDelay;
-    DryDelay dryTotalDelay;
+    ChunkDelay dryOsDelay;
+    ChunkDelay dryTotalDelay;
     juce::AudioBuffer<float> dryAligned;
     juce::AudioBuffer<float> dryBypass;
 
