@@ -269,10 +269,9 @@ void drawOperatingPoint(juce::Graphics& g, const TransferPlot& plot, float envel
 } // namespace
 
 CurveView::CurveView(BrimtoneAudioProcessor& processor)
-    : processorRef(processor)
-    , meterReader(processor.engine, lagLimit, lagKeep)
+    : meterReader(processor.engine, lagLimit, lagKeep)
 {
-    auto& apvts = processorRef.apvts;
+    auto& apvts = processor.apvts;
     inputGainValue = apvts.getRawParameterValue(ParameterIds::inputGain);
     driveValue = apvts.getRawParameterValue(ParameterIds::drive);
     kneeValue = apvts.getRawParameterValue(ParameterIds::knee);

@@ -38,7 +38,6 @@ private:
     bool followCurveChoice();
     float inputPeakSinceLastTick();
 
-    BrimtoneAudioProcessor& processorRef;
     std::atomic<float>* inputGainValue = nullptr;
     std::atomic<float>* driveValue = nullptr;
     std::atomic<float>* ceilingValue = nullptr;

@@ -113,10 +113,9 @@ void drawMeterBar(juce::Graphics& g, float barX, float centre, float level, floa
 } // namespace
 
 MeterView::MeterView(BrimtoneAudioProcessor& processor)
-    : processorRef(processor)
-    , meterReader(processor.engine, lagLimit, lagKeep)
+    : meterReader(processor.engine, lagLimit, lagKeep)
 {
-    thresholdValue = processorRef.apvts.getRawParameterValue(ParameterIds::threshold);
+    thresholdValue = processor.apvts.getRawParameterValue(ParameterIds::threshold);
     setOpaque(false);
     startTimerHz(timerHz);
 }

@@ -27,7 +27,6 @@ public:
 private:
     friend struct MeterViewProbe;
 
-    BrimtoneAudioProcessor& processorRef;
     std::atomic<float>* thresholdValue = nullptr;
     MeterHistoryReader meterReader;
     float drivenLevel = 0.0f;

@@ -98,10 +98,9 @@ struct LineStyle
 } // namespace
 
 ScopeView::ScopeView(BrimtoneAudioProcessor& processor)
-    : processorRef(processor)
-    , meterReader(processor.engine, lagLimit, lagKeep)
+    : meterReader(processor.engine, lagLimit, lagKeep)
 {
-    auto& apvts = processorRef.apvts;
+    auto& apvts = processor.apvts;
     ceilingValue = apvts.getRawParameterValue(ParameterIds::ceiling);
     thresholdValue = apvts.getRawParameterValue(ParameterIds::threshold);
     softModeValue = apvts.getRawParameterValue(ParameterIds::softMode);

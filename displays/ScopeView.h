@@ -66,7 +66,6 @@ private:
     void drawLines(juce::Graphics& g) const;
     void drawNowEdge(juce::Graphics& g) const;
 
-    BrimtoneAudioProcessor& processorRef;
     std::atomic<float>* ceilingValue = nullptr;
     std::atomic<float>* thresholdValue = nullptr;
     std::atomic<float>* softModeValue = nullptr;

@@ -14,10 +14,6 @@ constexpr float wellCorner = 7.0f;
 constexpr float keyCorner = 8.0f;
 constexpr float keyTravel = 3.0f;
 
-// Literals, not copies of juce::Colours, whose statics are built in no fixed order with ours.
-const juce::Colour white{0xffffffff};
-const juce::Colour black{0xff000000};
-
 juce::ColourGradient verticalGradient(juce::Colour top, float topY, juce::Colour bottom, float bottomY)
 {
     return juce::ColourGradient(top, 0.0f, topY, bottom, 0.0f, bottomY, false);
@@ -37,7 +33,7 @@ void drawWellShadow(juce::Graphics& g, juce::Rectangle<float> well)
     g.reduceClipRegion(roundedOutline(well, wellCorner));
     for (int i = 0; i < 6; ++i)
     {
-        g.setColour(black.withAlpha(0.16f - 0.025f * static_cast<float>(i)));
+        g.setColour(Palette::black.withAlpha(0.16f - 0.025f * static_cast<float>(i)));
         g.fillRect(well.withHeight(2.0f + 2.5f * static_cast<float>(i)));
     }
 }
@@ -50,9 +46,9 @@ void drawWellGlare(juce::Graphics& g, juce::Rectangle<float> well)
     juce::Path triangle;
     triangle.addTriangle(well.getX(), well.getY(), well.getX() + 0.42f * well.getWidth(), well.getY(),
                          well.getX(), well.getBottom());
-    g.setGradientFill(juce::ColourGradient(white.withAlpha(0.06f), well.getX(), well.getY(),
-                                           white.withAlpha(0.0f), well.getX() + 160.0f, well.getY() + 160.0f,
-                                           false));
+    g.setGradientFill(juce::ColourGradient(Palette::white.withAlpha(0.06f), well.getX(), well.getY(),
+                                           Palette::white.withAlpha(0.0f), well.getX() + 160.0f,
+                                           well.getY() + 160.0f, false));
     g.fillPath(triangle);
 }
 
@@ -80,11 +76,11 @@ void drawLitLayer(juce::Graphics& g, juce::Rectangle<float> face, float on)
         g.reduceClipRegion(roundedOutline(face, keyCorner));
         for (int i = 0; i < 3; ++i)
         {
-            g.setColour(black.withAlpha((0.22f - 0.06f * static_cast<float>(i)) * on));
+            g.setColour(Palette::black.withAlpha((0.22f - 0.06f * static_cast<float>(i)) * on));
             g.fillRect(face.withHeight(2.0f + 2.0f * static_cast<float>(i)));
         }
     }
-    g.setColour(white.withAlpha(0.85f * on));
+    g.setColour(Palette::white.withAlpha(0.85f * on));
     g.drawLine(face.getX() + 8.0f, face.getBottom() + 0.5f, face.getRight() - 8.0f, face.getBottom() + 0.5f,
                1.0f);
 }
@@ -103,7 +99,7 @@ void drawLightKeyFace(juce::Graphics& g, juce::Rectangle<float> area, float on, 
     g.setGradientFill(verticalGradient(juce::Colour(hover ? 0xffffffff : 0xfffbfbfc), face.getY(),
                                        juce::Colour(hover ? 0xffeceef1 : 0xffe3e5e9), face.getBottom()));
     g.fillRoundedRectangle(face, keyCorner);
-    g.setColour(white.withAlpha(1.0f - on));
+    g.setColour(Palette::white.withAlpha(1.0f - on));
     g.drawLine(face.getX() + 8.0f, face.getY() + 0.5f, face.getRight() - 8.0f, face.getY() + 0.5f, 1.0f);
     if (on > 0.0f)
         drawLitLayer(g, face, on);
@@ -114,14 +110,14 @@ namespace glass
 {
 void drawCard(juce::Graphics& g, juce::Rectangle<float> area)
 {
-    g.setColour(black.withAlpha(0.6f));
+    g.setColour(Palette::black.withAlpha(0.6f));
     g.fillRoundedRectangle(area.translated(0.0f, 1.0f), cardCorner);
     g.setGradientFill(
         verticalGradient(Palette::panelTop, area.getY(), Palette::panelBottom, area.getBottom()));
     g.fillRoundedRectangle(area, cardCorner);
-    g.setColour(white);
+    g.setColour(Palette::white);
     g.drawLine(area.getX() + 10.0f, area.getY() + 0.5f, area.getRight() - 10.0f, area.getY() + 0.5f, 1.0f);
-    g.setColour(black.withAlpha(0.07f));
+    g.setColour(Palette::black.withAlpha(0.07f));
     g.drawLine(area.getX() + 10.0f, area.getBottom() - 1.0f, area.getRight() - 10.0f, area.getBottom() - 1.0f,
                2.0f);
 }
@@ -149,7 +145,7 @@ void drawLed(juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, 
     {
         g.setColour(juce::Colour(0xffb8bcc3));
         g.fillEllipse(body);
-        g.setColour(black.withAlpha(0.25f));
+        g.setColour(Palette::black.withAlpha(0.25f));
         g.drawEllipse(body.getX() + 0.5f, body.getY() + 0.5f, juce::jmax(diameter - 1.0f, 0.0f),
                       juce::jmax(diameter - 1.0f, 0.0f), 1.0f);
         return;
@@ -160,7 +156,7 @@ void drawLed(juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, 
     g.fillEllipse(juce::Rectangle<float>(2.0f * glow, 2.0f * glow).withCentre(centre));
     g.setColour(colour);
     g.fillEllipse(body);
-    g.setColour(white.withAlpha(0.55f));
+    g.setColour(Palette::white.withAlpha(0.55f));
     g.fillEllipse(body.getX() + 0.22f * diameter, body.getY() + 0.2f * diameter, 0.4f * diameter,
                   0.4f * diameter);
 }

@@ -26,10 +26,8 @@ void GlassKnob::timerCallback()
 {
     const auto targetPosition = static_cast<float>(valueToProportionOfLength(getValue()));
     const auto targetHover = isMouseOverOrDragging(false) ? 1.0f : 0.0f;
-    const auto previousPosition = shownPosition;
-    const auto previousHover = hoverAmount;
-    shownPosition = glass::easeTowards(shownPosition, targetPosition, positionEase, positionSnap);
-    hoverAmount = glass::easeTowards(hoverAmount, targetHover, hoverEase, hoverSnap);
-    if (shownPosition != previousPosition || hoverAmount != previousHover)
+    const auto positionMoved = glass::easeShown(shownPosition, targetPosition, positionEase, positionSnap);
+    const auto hoverMoved = glass::easeShown(hoverAmount, targetHover, hoverEase, hoverSnap);
+    if (positionMoved || hoverMoved)
         repaint();
 }

@@ -10,10 +10,6 @@ constexpr float defaultValueFontHeight = 14.0f;
 constexpr float tickLitTolerance = 0.0001f;
 constexpr float minimumArcSpan = 0.002f;
 
-// Literals, not copies of juce::Colours, whose statics are built in no fixed order with ours.
-const juce::Colour black{0xff000000};
-const juce::Colour white{0xffffffff};
-
 // Angles run clockwise from twelve o'clock, as in the framework's rotary sliders.
 juce::Point<float> pointOnCircle(juce::Point<float> centre, float radius, float angle)
 {
@@ -67,7 +63,7 @@ void GlassLookAndFeel::drawKnobPlate(juce::Graphics& g, juce::Point<float> centr
 {
     const auto plate = 1.3f * radius;
     fillVertical(g, disc(centre, plate), juce::Colour(0xffc7cad0), juce::Colour(0xffe2e4e8));
-    g.setColour(white.withAlpha(0.9f));
+    g.setColour(Palette::white.withAlpha(0.9f));
     g.strokePath(arc(centre, plate / 2.0f, 0.65f * juce::MathConstants<float>::pi,
                      1.35f * juce::MathConstants<float>::pi),
                  juce::PathStrokeType(1.0f));
@@ -97,7 +93,7 @@ void GlassLookAndFeel::drawKnobArcs(juce::Graphics& g, juce::Point<float> centre
 {
     const auto trackWidth = juce::jmax(0.03f * radius, 2.5f);
     const auto arcRadius = 0.585f * radius;
-    g.setColour(black.withAlpha(0.16f));
+    g.setColour(Palette::black.withAlpha(0.16f));
     g.strokePath(
         arc(centre, arcRadius, startAngle, endAngle),
         juce::PathStrokeType(trackWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -127,18 +123,19 @@ void GlassLookAndFeel::drawKnobCap(juce::Graphics& g, juce::Point<float> centre,
     fillVertical(g, cap, juce::Colour(0xfff8f9fa), juce::Colour(0xffd9dce1));
 
     const auto shine = cap.getTopLeft() + juce::Point<float>(0.38f * capSize, 0.26f * capSize);
-    g.setGradientFill(juce::ColourGradient(white.withAlpha(0.95f), shine, white.withAlpha(0.0f),
+    g.setGradientFill(juce::ColourGradient(Palette::white.withAlpha(0.95f), shine,
+                                           Palette::white.withAlpha(0.0f),
                                            shine.translated(capSize / 2.0f, 0.0f), true));
     g.fillEllipse(cap);
 
-    g.setGradientFill(
-        juce::ColourGradient(white, 0.0f, cap.getY(), black.withAlpha(0.12f), 0.0f, cap.getBottom(), false));
+    g.setGradientFill(juce::ColourGradient(Palette::white, 0.0f, cap.getY(), Palette::black.withAlpha(0.12f),
+                                           0.0f, cap.getBottom(), false));
     g.drawEllipse(cap.getX() + 0.5f, cap.getY() + 0.5f, juce::jmax(capSize - 1.0f, 0.0f),
                   juce::jmax(capSize - 1.0f, 0.0f), 1.0f);
 
     const auto dimple = disc(centre, 0.53f * radius);
     fillVertical(g, dimple, juce::Colour(0xffe1e3e7), juce::Colour(0xfff4f5f7));
-    g.setColour(black.withAlpha(0.07f));
+    g.setColour(Palette::black.withAlpha(0.07f));
     g.drawEllipse(dimple, 1.0f);
 }
 

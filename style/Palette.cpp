@@ -18,4 +18,6 @@ const juce::Colour panelBottom{0xffdcdfe4};
 const juce::Colour panelText{0xff2a2d34};
 const juce::Colour panelLabel{0xff3a3e46};
 const juce::Colour panelMuted{0xff545861};
+const juce::Colour white{0xffffffff};
+const juce::Colour black{0xff000000};
 } // namespace Palette

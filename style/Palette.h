@@ -22,4 +22,7 @@ extern const juce::Colour panelBottom;
 extern const juce::Colour panelText;
 extern const juce::Colour panelLabel;
 extern const juce::Colour panelMuted;
+// Literals, not copies of juce::Colours, whose statics are built in no fixed order with ours.
+extern const juce::Colour white;
+extern const juce::Colour black;
 } // namespace Palette
