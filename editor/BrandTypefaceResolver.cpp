@@ -21,6 +21,6 @@ juce::Typeface::Ptr BrandTypefaceResolver::getTypefaceForFont(const juce::Font& 
     if (family == brand->display->getName())
         return brand->display;
     if (family == brand->regular->getName() || family == brand->extraBold->getName())
-        return glass::isBoldFont(font) ? brand->extraBold : brand->regular;
+        return glass::typeface(glass::isBoldFont(font));
     return juce::LookAndFeel_V4::getTypefaceForFont(font);
 }

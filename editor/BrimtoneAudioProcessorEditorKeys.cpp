@@ -40,19 +40,23 @@ void BrimtoneAudioProcessorEditor::syncChoiceButtons()
 
 // Only the curve and oversampling keys can be selected: the header keys carry the ID "header"
 // and the switches are toggle buttons, whose lit state the look-and-feel takes from the toggle.
+// The names are looked up in the string pool once per tick, not once per key, and the cheap
+// toggle state is asked first.
 void BrimtoneAudioProcessorEditor::animateButtons(bool snap)
 {
+    const juce::Identifier pressProperty(glass::property::press);
+    const juce::Identifier onProperty(glass::property::on);
     for (auto* button : animatedButtons)
     {
-        const auto selected = dynamic_cast<juce::TextButton*>(button) != nullptr &&
-                              button->getComponentID() != glass::componentId::header &&
-                              button->getToggleState();
+        const auto selected = button->getToggleState() &&
+                              dynamic_cast<juce::TextButton*>(button) != nullptr &&
+                              button->getComponentID() != glass::componentId::header;
         const auto press = selected || button->isDown() ? 1.0f : 0.0f;
         const auto on = selected ? 1.0f : 0.0f;
 
         auto& keyProperties = button->getProperties();
-        const auto pressChanged = easeProperty(keyProperties, glass::property::press, press, snap);
-        const auto onChanged = easeProperty(keyProperties, glass::property::on, on, snap);
+        const auto pressChanged = easeProperty(keyProperties, pressProperty, press, snap);
+        const auto onChanged = easeProperty(keyProperties, onProperty, on, snap);
         if (pressChanged || onChanged)
             button->repaint();
     }

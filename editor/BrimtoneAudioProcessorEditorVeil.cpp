@@ -1,5 +1,6 @@
 #include "BrimtoneAudioProcessorEditor.h"
 
+#include "GlassDrawing.h"
 #include "GlassEasing.h"
 #include "Palette.h"
 
@@ -25,6 +26,9 @@ constexpr float titleHeight = 46.0f;
 constexpr float titleKerning = 0.32f;
 constexpr const char* subtitleText = "Signal passes through unprocessed";
 constexpr float subtitleHeight = 17.0f;
+// Both titles lie within this distance of the centre line, so the band it spans stays clear of
+// the displays and the meter strip, which repaint 60 times a second.
+constexpr float titlesHalfHeight = 56.0f;
 
 // The outline of one line of text, the left end of its baseline at (0, 0).
 juce::Path textOutline(const juce::Font& font, const juce::String& text)
@@ -130,6 +134,8 @@ void BrimtoneAudioProcessorEditor::BypassVeil::paint(juce::Graphics& g)
 
     const juce::Point<float> centre(b.getX() + b.getWidth() / 2.0f, top + washHeight / 2.0f);
     drawShadow(g, centre, f);
-    drawTitles(g, centre, f);
+    const auto titlesBand = b.withY(centre.y - titlesHalfHeight).withHeight(2.0f * titlesHalfHeight);
+    glass::drawWithin(g, titlesBand.getSmallestIntegerContainer(),
+                      [&g, centre, f] { drawTitles(g, centre, f); });
     drawEdgeGlows(g, b.getWidth(), b.getHeight(), f);
 }

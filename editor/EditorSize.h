@@ -9,10 +9,11 @@ namespace EditorSize
 inline constexpr int canvasWidth = 1000;
 inline constexpr int canvasHeight = 640;
 inline constexpr int minimumWidth = 800;
-inline constexpr int minimumHeight = 512;
 inline constexpr int maximumWidth = 1500;
-inline constexpr int maximumHeight = 960;
-inline constexpr double aspectRatio = 1.5625;
+// The canvas's own shape at the limits and in between.
+inline constexpr int minimumHeight = minimumWidth * canvasHeight / canvasWidth;
+inline constexpr int maximumHeight = maximumWidth * canvasHeight / canvasWidth;
+inline constexpr double aspectRatio = static_cast<double>(canvasWidth) / canvasHeight;
 inline constexpr const char* widthProperty = "uiSize";
 
 // About 51 % of the primary display's usable height, as a width; 1200 without a display.
