@@ -2,6 +2,8 @@
 
 #include "TestSignal.h"
 
+#include <thread>
+
 namespace juce
 {
 // The message loop's single step; JUCE keeps its declaration private to the events module.
@@ -19,32 +21,18 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-AudioThread::AudioThread(BrimtoneAudioProcessor& processor)
-    : thread(
-          [this, &processor]
-          {
-              juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
-              juce::MidiBuffer midi;
-              for (int block = 0; !stop.load(); ++block)
-              {
-                  TestSignal::fill(buffer, block * TestSignal::blockSize);
-                  processor.processBlock(buffer, midi);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-{
-}
-
-AudioThread::~AudioThread()
-{
-    stop = true;
-    thread.join();
-}
-
 EditorFixture::EditorFixture()
 {
     prepare();
-    audio = std::make_unique<AudioThread>(*processor);
+    // The processor's audio callback on its own thread, as a host runs it.
+    audio = std::make_unique<AudioThread>(
+        [this, buffer = juce::AudioBuffer<float>(TestSignal::numChannels, TestSignal::blockSize),
+         midi = juce::MidiBuffer(), block = 0]() mutable
+        {
+            TestSignal::fill(buffer, block++ * TestSignal::blockSize);
+            processor->processBlock(buffer, midi);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
 }
 
 EditorFixture::~EditorFixture()

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "AudioThread.h"
 #include "BrimtoneAudioProcessorEditor.h"
 #include "GuiTestKit.h"
 #include "ProcessorFixture.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 // Reach into the editor's controls, which it keeps private.
 struct EditorProbe
@@ -46,18 +45,6 @@ using Editor = BrimtoneAudioProcessorEditor;
 // Delivers the message thread's pending messages until done() holds or timeoutMs has passed;
 // returns done().
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 2000);
-
-// The processor's audio callback on its own thread, as a host runs it, while this lives.
-class AudioThread
-{
-public:
-    explicit AudioThread(BrimtoneAudioProcessor& processor);
-    ~AudioThread();
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 // A prepared processor with audio running, and the editor a host would open on it.
 class EditorFixture : public ProcessorFixture

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "AudioThread.h"
 #include "ModuleLoader.h"
 #include "TemporaryHome.h"
 #include "TestSignal.h"
@@ -9,7 +10,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -93,34 +93,30 @@ protected:
         ASSERT_NE(loaded.instance, nullptr) << loaded.error;
         plugin().prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
         plugin().addListener(&gestures);
-        audio = std::thread([this] { playAudio(); });
+        audio = std::make_unique<AudioThread>(
+            [this, buffer = juce::AudioBuffer<float>(TestSignal::numChannels, TestSignal::blockSize),
+             midi = juce::MidiBuffer(), block = 0]() mutable { playBlock(buffer, midi, block++); });
     }
 
     void TearDown() override
     {
         close();
-        stopAudio = true;
-        if (audio.joinable())
-            audio.join();
+        audio.reset();
         if (loaded.instance != nullptr)
             plugin().removeListener(&gestures);
     }
 
     juce::AudioPluginInstance& plugin() { return *loaded.instance; }
 
-    // The hot test signal in beats that decay, twice a second, so every display keeps moving.
-    void playAudio()
+    // A block of the hot test signal in beats that decay, twice a second, so every display keeps
+    // moving.
+    void playBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int block)
     {
-        juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
-        juce::MidiBuffer midi;
-        for (int block = 0; !stopAudio.load(); ++block)
-        {
-            const auto seconds = block * TestSignal::blockSize / TestSignal::sampleRate;
-            TestSignal::fill(buffer, block * TestSignal::blockSize);
-            buffer.applyGain(0.2f + 0.8f * std::exp(-5.0f * static_cast<float>(std::fmod(seconds, 0.5))));
-            plugin().processBlock(buffer, midi);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const auto seconds = block * TestSignal::blockSize / TestSignal::sampleRate;
+        TestSignal::fill(buffer, block * TestSignal::blockSize);
+        buffer.applyGain(0.2f + 0.8f * std::exp(-5.0f * static_cast<float>(std::fmod(seconds, 0.5))));
+        plugin().processBlock(buffer, midi);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     // Opens the editor in a window of its own, as a host shows it, and waits until it is drawn.
@@ -246,8 +242,7 @@ protected:
     LoadedModule loaded;
     GestureLog gestures;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::thread audio;
-    std::atomic<bool> stopAudio{false};
+    std::unique_ptr<AudioThread> audio;
 };
 
 // Screenshots of the whole window go into the build tree, to be looked at.
