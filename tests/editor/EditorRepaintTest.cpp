@@ -55,13 +55,7 @@ protected:
         const float input = 0.08f + wobble + 0.55f * accent * decay;
         const float driven = input * gain(6.0f);
         const float output = std::min(driven, gain(-6.0f)) * gain(-1.5f);
-        auto& engine = processor->engine;
-        const auto count = engine.ringWriteCount.load(std::memory_order_relaxed);
-        const auto i = meterHistory::ringIndex(count);
-        engine.ringInPeak[i].store(input, std::memory_order_relaxed);
-        engine.ringDrivePeak[i].store(driven, std::memory_order_relaxed);
-        engine.ringOutPeak[i].store(output, std::memory_order_relaxed);
-        engine.ringWriteCount.store(count + 1, std::memory_order_release);
+        publishMeterFrame(*processor, input, driven, output);
         ++frame;
     }
 
