@@ -1,5 +1,6 @@
 #include "EditorTestHelpers.h"
 
+#include "EditorSize.h"
 #include "TestSignal.h"
 
 #include <thread>
@@ -77,6 +78,23 @@ void EditorFixture::automate(const char* id, float plainValue)
 float EditorFixture::property(juce::Component& c, const char* name) const
 {
     return static_cast<float>(c.getProperties()[name]);
+}
+
+void StillEditorFixture::TearDown()
+{
+    if (editor != nullptr)
+        processor->editorBeingDeleted(editor.get());
+}
+
+Editor& StillEditorFixture::openAt(int width)
+{
+    editor.reset(dynamic_cast<Editor*>(processor->createEditorIfNeeded()));
+    editor->setSize(width, EditorSize::heightForWidth(width));
+    for (auto* child : EditorProbe::content(*editor).getChildren())
+        if (auto* knob = dynamic_cast<GlassKnob*>(child))
+            for (int tick = 0; tick < 100; ++tick)
+                knob->timerCallback();
+    return *editor;
 }
 
 ScopedMouseButtonDown::ScopedMouseButtonDown()

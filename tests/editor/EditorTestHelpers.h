@@ -66,6 +66,20 @@ protected:
     std::unique_ptr<AudioThread> audio;
 };
 
+// The editor a host would open on the processor, with nothing running (no audio, no timer), so
+// that every render of it is the same.
+class StillEditorFixture : public ProcessorFixture
+{
+protected:
+    void TearDown() override;
+
+    // Opens the editor at the width and the height that goes with it, the knobs' glide ticked to
+    // its end by hand.
+    Editor& openAt(int width);
+
+    std::unique_ptr<Editor> editor;
+};
+
 // As if the user held the left mouse button (dragging the corner resizer) while this lives.
 class ScopedMouseButtonDown
 {
