@@ -19,6 +19,17 @@ void gesture(BrimtoneAudioProcessor& processor, const char* id, float plain)
     parameter->endChangeGesture();
 }
 
+void publishMeterFrame(BrimtoneAudioProcessor& processor, float inPeak, float drivePeak, float outPeak)
+{
+    auto& engine = processor.engine;
+    const auto count = engine.ringWriteCount.load(std::memory_order_relaxed);
+    const auto slot = static_cast<size_t>(count & static_cast<uint32_t>(ClipEngine::meterRingSize - 1));
+    engine.ringInPeak[slot].store(inPeak, std::memory_order_relaxed);
+    engine.ringDrivePeak[slot].store(drivePeak, std::memory_order_relaxed);
+    engine.ringOutPeak[slot].store(outPeak, std::memory_order_relaxed);
+    engine.ringWriteCount.store(count + 1, std::memory_order_release);
+}
+
 // ---- ChangeCounter
 
 ChangeCounter::ChangeCounter(BrimtoneAudioProcessor& processorToWatch)

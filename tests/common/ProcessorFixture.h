@@ -17,6 +17,10 @@ void setPlainValue(BrimtoneAudioProcessor& processor, const char* id, float plai
 // A user edit: one gesture that moves the parameter to the plain value.
 void gesture(BrimtoneAudioProcessor& processor, const char* id, float plain);
 
+// One frame of linear peaks in the engine's meter history, published as the audio thread
+// publishes it, without running the engine.
+void publishMeterFrame(BrimtoneAudioProcessor& processor, float inPeak, float drivePeak, float outPeak);
+
 // Counts the change messages the processor delivers; they are asynchronous, so each check
 // first delivers whatever is pending.
 class ChangeCounter : private juce::ChangeListener

@@ -1,40 +1,13 @@
+#include "AudioThread.h"
 #include "DisplayTestHelpers.h"
 
 #include <cmath>
 #include <thread>
 
 using namespace displaytest;
-using namespace guitest;
 
 namespace
 {
-// Calls the body over and over on a thread of its own, as an audio thread calls the processor,
-// until it goes out of scope, however the test ends.
-class AudioThread
-{
-public:
-    template <typename Body>
-    explicit AudioThread(Body body)
-        : thread(
-              [this, body]() mutable
-              {
-                  while (!stop.load())
-                      body();
-              })
-    {
-    }
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
-
 // An audio thread writes meter frames while the three displays read them from their 60 Hz
 // ticks on the message thread, as in a running editor.
 class ConcurrencyTest : public DisplayFixture

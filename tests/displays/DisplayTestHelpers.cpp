@@ -85,13 +85,7 @@ void DisplayFixture::writeFrames(int count, float inputPeak)
 
 void DisplayFixture::publishFrame(const MeterFrame& frame)
 {
-    auto& engine = processor->engine;
-    const auto count = engine.ringWriteCount.load(std::memory_order_relaxed);
-    const auto i = meterHistory::ringIndex(count);
-    engine.ringInPeak[i].store(frame.inPeak, std::memory_order_relaxed);
-    engine.ringDrivePeak[i].store(frame.drivePeak, std::memory_order_relaxed);
-    engine.ringOutPeak[i].store(frame.outPeak, std::memory_order_relaxed);
-    engine.ringWriteCount.store(count + 1, std::memory_order_release);
+    publishMeterFrame(*processor, frame.inPeak, frame.drivePeak, frame.outPeak);
 }
 
 void DisplayFixture::processProgramBlock(int numSamples)

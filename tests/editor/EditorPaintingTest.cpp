@@ -10,8 +10,7 @@ using EditorPainting = EditorFixture;
 // Paints the whole editor as its window would on a display of the given scale.
 void paintOnDisplay(Editor& editor, float displayScale)
 {
-    guitest::render(editor.getWidth(), editor.getHeight(), displayScale,
-                    [&](juce::Graphics& g) { editor.paintEntireComponent(g, false); });
+    guitest::renderComponent(editor, displayScale, juce::Colours::transparentBlack);
 }
 
 TEST_F(EditorPainting, BackgroundIsRenderedPerPhysicalScaleAndKeptWithinHalfAPercent)

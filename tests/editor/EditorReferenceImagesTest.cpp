@@ -9,29 +9,10 @@ namespace
 // The whole editor as it opens on a prepared processor that has had no audio yet, so the
 // displays show their empty state: nothing here runs a timer or the message loop, and the only
 // animation that would otherwise be half way, the knobs' glide, is ticked to its end by hand.
-class ReferenceImages : public ProcessorFixture
+class ReferenceImages : public StillEditorFixture
 {
 protected:
     void SetUp() override { prepare(); }
-
-    void TearDown() override
-    {
-        if (editor != nullptr)
-            processor->editorBeingDeleted(editor.get());
-    }
-
-    Editor& openAt(int width)
-    {
-        editor.reset(dynamic_cast<Editor*>(processor->createEditorIfNeeded()));
-        editor->setSize(width, juce::roundToInt(static_cast<float>(width) * 0.64f));
-        for (auto* child : EditorProbe::content(*editor).getChildren())
-            if (auto* knob = dynamic_cast<GlassKnob*>(child))
-                for (int tick = 0; tick < 100; ++tick)
-                    knob->timerCallback();
-        return *editor;
-    }
-
-    std::unique_ptr<Editor> editor;
 };
 
 // Bands, cards, display well, dividers, logo, title, version and captions under the controls.

@@ -27,7 +27,7 @@ struct WindowSize
 // The editor in a window of its own that paints only the areas asked for, as a platform's
 // window does, while its displays move: no timer runs, the displays are ticked by hand on a
 // fixed meter history, so every render of a frame is the same.
-class EditorRepaints : public ProcessorFixture, public ::testing::WithParamInterface<WindowSize>
+class EditorRepaints : public StillEditorFixture, public ::testing::WithParamInterface<WindowSize>
 {
 protected:
     void SetUp() override
@@ -36,15 +36,8 @@ protected:
         setPlain(ParameterIds::threshold, -6.0f);
         setPlain(ParameterIds::ceiling, -1.5f);
         prepare();
-        editor.reset(dynamic_cast<Editor*>(processor->createEditorIfNeeded()));
-        editor->setSize(GetParam().width, juce::roundToInt(static_cast<float>(GetParam().width) * 0.64f));
-        for (auto* child : EditorProbe::content(*editor).getChildren())
-            if (auto* knob = dynamic_cast<GlassKnob*>(child))
-                for (int tick = 0; tick < 100; ++tick)
-                    knob->timerCallback();
+        openAt(GetParam().width);
     }
-
-    void TearDown() override { processor->editorBeingDeleted(editor.get()); }
 
     // Drum hits over a bass bed driven into the threshold, the output held under it.
     void publishFrame()
@@ -55,13 +48,7 @@ protected:
         const float input = 0.08f + wobble + 0.55f * accent * decay;
         const float driven = input * gain(6.0f);
         const float output = std::min(driven, gain(-6.0f)) * gain(-1.5f);
-        auto& engine = processor->engine;
-        const auto count = engine.ringWriteCount.load(std::memory_order_relaxed);
-        const auto i = meterHistory::ringIndex(count);
-        engine.ringInPeak[i].store(input, std::memory_order_relaxed);
-        engine.ringDrivePeak[i].store(driven, std::memory_order_relaxed);
-        engine.ringOutPeak[i].store(output, std::memory_order_relaxed);
-        engine.ringWriteCount.store(count + 1, std::memory_order_release);
+        publishMeterFrame(*processor, input, driven, output);
         ++frame;
     }
 
@@ -87,7 +74,6 @@ protected:
             .getSmallestIntegerContainer();
     }
 
-    std::unique_ptr<Editor> editor;
     int frame = 0;
     int ticks = 0;
 };

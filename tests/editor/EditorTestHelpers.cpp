@@ -1,6 +1,9 @@
 #include "EditorTestHelpers.h"
 
+#include "EditorSize.h"
 #include "TestSignal.h"
+
+#include <thread>
 
 namespace juce
 {
@@ -19,32 +22,18 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-AudioThread::AudioThread(BrimtoneAudioProcessor& processor)
-    : thread(
-          [this, &processor]
-          {
-              juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
-              juce::MidiBuffer midi;
-              for (int block = 0; !stop.load(); ++block)
-              {
-                  TestSignal::fill(buffer, block * TestSignal::blockSize);
-                  processor.processBlock(buffer, midi);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-{
-}
-
-AudioThread::~AudioThread()
-{
-    stop = true;
-    thread.join();
-}
-
 EditorFixture::EditorFixture()
 {
     prepare();
-    audio = std::make_unique<AudioThread>(*processor);
+    // The processor's audio callback on its own thread, as a host runs it.
+    audio = std::make_unique<AudioThread>(
+        [this, buffer = juce::AudioBuffer<float>(TestSignal::numChannels, TestSignal::blockSize),
+         midi = juce::MidiBuffer(), block = 0]() mutable
+        {
+            TestSignal::fill(buffer, block++ * TestSignal::blockSize);
+            processor->processBlock(buffer, midi);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
 }
 
 EditorFixture::~EditorFixture()
@@ -89,6 +78,23 @@ void EditorFixture::automate(const char* id, float plainValue)
 float EditorFixture::property(juce::Component& c, const char* name) const
 {
     return static_cast<float>(c.getProperties()[name]);
+}
+
+void StillEditorFixture::TearDown()
+{
+    if (editor != nullptr)
+        processor->editorBeingDeleted(editor.get());
+}
+
+Editor& StillEditorFixture::openAt(int width)
+{
+    editor.reset(dynamic_cast<Editor*>(processor->createEditorIfNeeded()));
+    editor->setSize(width, EditorSize::heightForWidth(width));
+    for (auto* child : EditorProbe::content(*editor).getChildren())
+        if (auto* knob = dynamic_cast<GlassKnob*>(child))
+            for (int tick = 0; tick < 100; ++tick)
+                knob->timerCallback();
+    return *editor;
 }
 
 ScopedMouseButtonDown::ScopedMouseButtonDown()

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "AudioThread.h"
 #include "BrimtoneAudioProcessorEditor.h"
 #include "GuiTestKit.h"
 #include "ProcessorFixture.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 // Reach into the editor's controls, which it keeps private.
 struct EditorProbe
@@ -47,18 +46,6 @@ using Editor = BrimtoneAudioProcessorEditor;
 // returns done().
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 
-// The processor's audio callback on its own thread, as a host runs it, while this lives.
-class AudioThread
-{
-public:
-    explicit AudioThread(BrimtoneAudioProcessor& processor);
-    ~AudioThread();
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
-
 // A prepared processor with audio running, and the editor a host would open on it.
 class EditorFixture : public ProcessorFixture
 {
@@ -77,6 +64,20 @@ protected:
     WriteCounter gestures{*processor};
     std::unique_ptr<Editor> editor;
     std::unique_ptr<AudioThread> audio;
+};
+
+// The editor a host would open on the processor, with nothing running (no audio, no timer), so
+// that every render of it is the same.
+class StillEditorFixture : public ProcessorFixture
+{
+protected:
+    void TearDown() override;
+
+    // Opens the editor at the width and the height that goes with it, the knobs' glide ticked to
+    // its end by hand.
+    Editor& openAt(int width);
+
+    std::unique_ptr<Editor> editor;
 };
 
 // As if the user held the left mouse button (dragging the corner resizer) while this lives.

@@ -35,6 +35,14 @@ std::vector<std::vector<float>> runEngine(ClipEngine& engine, const std::vector<
     return output;
 }
 
+std::vector<float> freshOutput(const std::vector<float>& input, const EngineParameters& params,
+                               double sampleRate, int blockSize)
+{
+    ClipEngine engine;
+    engine.prepare(sampleRate, blockSize, 1);
+    return runEngine(engine, {input}, params, blockSize)[0];
+}
+
 std::vector<float> impulse(int length, int position, float value)
 {
     std::vector<float> signal((size_t)length, 0.0f);

@@ -12,6 +12,10 @@ EngineParameters limiterOnlyParameters(bool truePeak);
 std::vector<std::vector<float>> runEngine(ClipEngine& engine, const std::vector<std::vector<float>>& input,
                                           const EngineParameters& params, int blockSize);
 
+// The output of a freshly prepared mono engine for the whole signal, in blocks of blockSize.
+std::vector<float> freshOutput(const std::vector<float>& input, const EngineParameters& params,
+                               double sampleRate, int blockSize);
+
 std::vector<float> impulse(int length, int position, float value);
 std::vector<float> constant(int length, float value);
 std::vector<float> sine(int length, double frequency, double sampleRate, float amplitude, double phase = 0.0);

@@ -70,13 +70,6 @@ const RampCase rampCases[] = {
     {"Bypass", [](auto& p) { p.bypass = false; }, [](auto& p) { p.bypass = true; }, 0.03, Stage::crossFade},
 };
 
-std::vector<float> settledOutput(double rate, const EngineParameters& params, const std::vector<float>& in)
-{
-    ClipEngine engine;
-    engine.prepare(rate, blockSize, 1);
-    return runEngine(engine, {in}, params, blockSize)[0];
-}
-
 std::vector<float> slice(const std::vector<float>& signal, int from, int to)
 {
     return {signal.begin() + from, signal.begin() + to};
@@ -97,8 +90,8 @@ TEST_P(Ramps, RunFromTheOldValueToTheTargetOverTheirLength)
     c.setTarget(target);
 
     const auto in = quarterRateTone(settleSamples + rampRunSamples);
-    const auto startOutput = slice(settledOutput(rate, start, in), settleSamples, (int)in.size());
-    const auto targetOutput = slice(settledOutput(rate, target, in), settleSamples, (int)in.size());
+    const auto startOutput = slice(freshOutput(in, start, rate, blockSize), settleSamples, (int)in.size());
+    const auto targetOutput = slice(freshOutput(in, target, rate, blockSize), settleSamples, (int)in.size());
 
     ClipEngine engine;
     engine.prepare(rate, blockSize, 1);
@@ -130,7 +123,7 @@ TEST_P(Ramps, RunFromTheOldValueToTheTargetOverTheirLength)
     EXPECT_EQ(lastOffTarget, delay + length - 2);
 
     engine.reset();
-    EXPECT_EQ(runEngine(engine, {in}, start, blockSize)[0], settledOutput(rate, start, in));
+    EXPECT_EQ(runEngine(engine, {in}, start, blockSize)[0], freshOutput(in, start, rate, blockSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Ramps,

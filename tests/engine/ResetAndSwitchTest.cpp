@@ -16,13 +16,6 @@ std::vector<float> loud(int length)
     return signal;
 }
 
-std::vector<float> freshOutput(const std::vector<float>& in, const EngineParameters& params)
-{
-    ClipEngine engine;
-    engine.prepare(rate, blockSize, 1);
-    return runEngine(engine, {in}, params, blockSize)[0];
-}
-
 class ResetAtFactor : public ::testing::TestWithParam<int>
 {
 };
@@ -40,7 +33,7 @@ TEST_P(ResetAtFactor, SoundsLikeAFreshEngine)
     engine.prepare(rate, blockSize, 1);
     runEngine(engine, {loud(4 * blockSize)}, params, blockSize);
     engine.reset();
-    EXPECT_EQ(runEngine(engine, {in}, params, blockSize)[0], freshOutput(in, params));
+    EXPECT_EQ(runEngine(engine, {in}, params, blockSize)[0], freshOutput(in, params, rate, blockSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, ResetAtFactor, ::testing::Values(0, 1, 2, 3));
@@ -109,7 +102,7 @@ TEST_P(EmptyBlock, KeepsThePendingSnap)
     empty.clear();
     engine.process(empty, earlier);
 
-    EXPECT_EQ(runEngine(engine, {in}, params, blockSize)[0], freshOutput(in, params));
+    EXPECT_EQ(runEngine(engine, {in}, params, blockSize)[0], freshOutput(in, params, rate, blockSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptyBlock,

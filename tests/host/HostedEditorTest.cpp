@@ -1,4 +1,6 @@
 #include "AllocationCounter.h"
+#include "AudioThread.h"
+#include "GuiTestKit.h"
 #include "ModuleLoader.h"
 #include "TemporaryHome.h"
 #include "TestSignal.h"
@@ -9,7 +11,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -19,6 +20,8 @@
 // as a user would: the plug-in draws and handles input with its own copy of JUCE.
 namespace
 {
+using guitest::colourDistance;
+
 constexpr int curveIndex = 3;
 constexpr int dcFilterIndex = 8;
 constexpr int bypassIndex = 10;
@@ -93,34 +96,30 @@ protected:
         ASSERT_NE(loaded.instance, nullptr) << loaded.error;
         plugin().prepareToPlay(TestSignal::sampleRate, TestSignal::blockSize);
         plugin().addListener(&gestures);
-        audio = std::thread([this] { playAudio(); });
+        audio = std::make_unique<AudioThread>(
+            [this, buffer = juce::AudioBuffer<float>(TestSignal::numChannels, TestSignal::blockSize),
+             midi = juce::MidiBuffer(), block = 0]() mutable { playBlock(buffer, midi, block++); });
     }
 
     void TearDown() override
     {
         close();
-        stopAudio = true;
-        if (audio.joinable())
-            audio.join();
+        audio.reset();
         if (loaded.instance != nullptr)
             plugin().removeListener(&gestures);
     }
 
     juce::AudioPluginInstance& plugin() { return *loaded.instance; }
 
-    // The hot test signal in beats that decay, twice a second, so every display keeps moving.
-    void playAudio()
+    // A block of the hot test signal in beats that decay, twice a second, so every display keeps
+    // moving.
+    void playBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int block)
     {
-        juce::AudioBuffer<float> buffer(TestSignal::numChannels, TestSignal::blockSize);
-        juce::MidiBuffer midi;
-        for (int block = 0; !stopAudio.load(); ++block)
-        {
-            const auto seconds = block * TestSignal::blockSize / TestSignal::sampleRate;
-            TestSignal::fill(buffer, block * TestSignal::blockSize);
-            buffer.applyGain(0.2f + 0.8f * std::exp(-5.0f * static_cast<float>(std::fmod(seconds, 0.5))));
-            plugin().processBlock(buffer, midi);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const auto seconds = block * TestSignal::blockSize / TestSignal::sampleRate;
+        TestSignal::fill(buffer, block * TestSignal::blockSize);
+        buffer.applyGain(0.2f + 0.8f * std::exp(-5.0f * static_cast<float>(std::fmod(seconds, 0.5))));
+        plugin().processBlock(buffer, midi);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     // Opens the editor in a window of its own, as a host shows it, and waits until it is drawn.
@@ -170,17 +169,11 @@ protected:
         return shot.getPixelAt(p.x, p.y);
     }
 
-    static int distance(juce::Colour a, juce::Colour b)
-    {
-        return std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                         std::abs(a.getBlue() - b.getBlue())});
-    }
-
     bool layoutIsDrawn() const
     {
         const auto shot = captureWindow();
         for (const auto& spot : layoutSpots)
-            if ((distance(colourAt(shot, spot.at), canvasBackground) > 40) != spot.control)
+            if ((colourDistance(colourAt(shot, spot.at), canvasBackground) > 40) != spot.control)
                 return false;
         return true;
     }
@@ -246,8 +239,7 @@ protected:
     LoadedModule loaded;
     GestureLog gestures;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::thread audio;
-    std::atomic<bool> stopAudio{false};
+    std::unique_ptr<AudioThread> audio;
 };
 
 // Screenshots of the whole window go into the build tree, to be looked at.
@@ -267,7 +259,7 @@ TEST_F(HostedEditor, OpensAndScalesToTheWidthTheHostGives)
         save(shot, "editor-" + juce::String(width));
 
         for (const auto& spot : layoutSpots)
-            EXPECT_EQ(distance(colourAt(shot, spot.at), canvasBackground) > 40, spot.control)
+            EXPECT_EQ(colourDistance(colourAt(shot, spot.at), canvasBackground) > 40, spot.control)
                 << spot.name << " at width " << width;
     }
     EXPECT_EQ(storedWidth(), juce::var()) << "a resize by the host is not the user's";
@@ -287,7 +279,7 @@ TEST_F(HostedEditor, ShowsATooltipWhenThePointerRests)
     const auto before = colourAt(captureWindow(), overTheTip);
     click({500, 54});
     screen.moveTo(onScreen({81, 505}));
-    ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), overTheTip), before) > 40; }));
+    ASSERT_TRUE(waitFor([&] { return colourDistance(colourAt(captureWindow(), overTheTip), before) > 40; }));
 
     save(captureWindow(), "editor-tooltip");
 }
@@ -346,7 +338,7 @@ TEST_F(HostedEditor, ShowsTheWholeEditorPlayingAndBypassed)
         int moved = 0;
         for (float x = scope.getX(); x < scope.getRight(); x += 4)
             for (float y = scope.getY(); y < scope.getBottom(); y += 4)
-                moved += distance(colourAt(playing, {x, y}), colourAt(later, {x, y})) > 24 ? 1 : 0;
+                moved += colourDistance(colourAt(playing, {x, y}), colourAt(later, {x, y})) > 24 ? 1 : 0;
         EXPECT_GT(moved, 50) << "the scope follows the audio at width " << width;
 
         setBypass(true);
@@ -364,7 +356,7 @@ TEST_F(HostedEditor, ShowsTheWholeEditorPlayingAndBypassed)
             << "violet along the top edge " << topEdge.toString();
 
         setBypass(false);
-        ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), silkKey), clearKey) < 8; }))
+        ASSERT_TRUE(waitFor([&] { return colourDistance(colourAt(captureWindow(), silkKey), clearKey) < 8; }))
             << "the veil goes at width " << width;
     }
 }
@@ -387,15 +379,15 @@ TEST_F(HostedEditor, OpensThePresetMenuUnderThePresetKey)
     const juce::Point<float> belowTheKey{500, 296}; // the signal card's lower edge, clear of the menu's texts
     const auto before = colourAt(captureWindow(), belowTheKey);
     click({500, 24});
-    ASSERT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) > 40; }))
+    ASSERT_TRUE(waitFor([&] { return colourDistance(colourAt(captureWindow(), belowTheKey), before) > 40; }))
         << "no menu under the preset key";
     pump(200);
     save(screen.capture(windowArea().withHeight(windowArea().getHeight() + 40)), "editor-preset-menu");
     const auto menu = colourAt(captureWindow(), belowTheKey);
-    EXPECT_LT(distance(menu, juce::Colour(0xff1c1e23)), 24) << menu.toString();
+    EXPECT_LT(colourDistance(menu, juce::Colour(0xff1c1e23)), 24) << menu.toString();
 
     click({950, 470}); // anywhere else closes it
-    EXPECT_TRUE(waitFor([&] { return distance(colourAt(captureWindow(), belowTheKey), before) < 8; }));
+    EXPECT_TRUE(waitFor([&] { return colourDistance(colourAt(captureWindow(), belowTheKey), before) < 8; }));
 }
 
 // How often each of JUCE's timer threads (the host's and the module's) woke up per second while

@@ -1,6 +1,5 @@
 #include "ParameterIds.h"
 #include "ProcessorFixture.h"
-#include "ProcessorObservation.h"
 #include "TestSignal.h"
 
 namespace
