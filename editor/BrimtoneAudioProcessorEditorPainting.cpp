@@ -14,8 +14,6 @@ constexpr float backgroundRerenderShare = 0.005f;
 const juce::Colour bandTop{0xff1c1e23};
 const juce::Colour bandBottom{0xff131418};
 const juce::Colour titleSecondHalf{0xffb3aaff};
-const juce::Colour white{0xffffffff};
-const juce::Colour black{0xff000000};
 
 const juce::Rectangle<float> headerBand{0.0f, 0.0f, 1000.0f, 48.0f};
 const juce::Rectangle<float> footerBand{0.0f, 602.0f, 1000.0f, 38.0f};
@@ -171,15 +169,15 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
         g.setGradientFill(
             juce::ColourGradient(bandTop, 0.0f, area.getY(), bandBottom, 0.0f, area.getBottom(), false));
         g.fillRect(area);
-        g.setColour(white.withAlpha(0.06f));
+        g.setColour(Palette::white.withAlpha(0.06f));
         g.fillRect(area.withHeight(1.0f));
     };
     // Engraved: dark, with a light line below a horizontal divider or right of a vertical one.
     const auto drawDivider = [&g](juce::Rectangle<float> line)
     {
-        g.setColour(black.withAlpha(0.09f));
+        g.setColour(Palette::black.withAlpha(0.09f));
         g.fillRect(line);
-        g.setColour(white.withAlpha(0.8f));
+        g.setColour(Palette::white.withAlpha(0.8f));
         g.fillRect(line.getWidth() > line.getHeight() ? line.translated(0.0f, 1.0f)
                                                       : line.translated(1.0f, 0.0f));
     };
@@ -190,7 +188,7 @@ void BrimtoneAudioProcessorEditor::renderBackground(float scale)
     for (const auto& card : cards)
         glass::drawCard(g, card.area);
     glass::drawScreen(g, displayWell);
-    g.setColour(white.withAlpha(0.06f));
+    g.setColour(Palette::white.withAlpha(0.06f));
     g.fillRect(displaySeparator);
     for (const auto& card : cards)
         if (*card.caption != 0)

@@ -12,7 +12,6 @@ constexpr float fadeEase = 0.2f;
 constexpr float fadeSnap = 0.01f;
 
 const juce::Colour violet{0xff6a4cf0};
-const juce::Colour black{0xff000000};
 
 constexpr float washAlpha = 0.74f;
 constexpr float frameAlpha = 0.45f;
@@ -50,7 +49,8 @@ void drawShadow(juce::Graphics& g, juce::Point<float> centre, float f)
 {
     const juce::Graphics::ScopedSaveState state(g);
     g.addTransform(juce::AffineTransform::scale(1.0f, shadowSquash, centre.x, centre.y));
-    g.setGradientFill(juce::ColourGradient(black.withAlpha(0.6f * f), centre, black.withAlpha(0.0f),
+    g.setGradientFill(juce::ColourGradient(Palette::black.withAlpha(0.6f * f), centre,
+                                           Palette::black.withAlpha(0.0f),
                                            centre.translated(shadowRadius, 0.0f), true));
     g.fillEllipse(juce::Rectangle<float>(2.0f * shadowRadius, 2.0f * shadowRadius).withCentre(centre));
 }
@@ -127,7 +127,7 @@ void BrimtoneAudioProcessorEditor::BypassVeil::paint(juce::Graphics& g)
     const auto b = getLocalBounds().toFloat();
     const auto top = b.getY() + topInset;
     const auto washHeight = juce::jmax(b.getBottom() - top, 0.0f);
-    g.setColour(black.withAlpha(washAlpha * f));
+    g.setColour(Palette::black.withAlpha(washAlpha * f));
     g.fillRect(b.getX(), top, b.getWidth(), washHeight);
     g.setColour(Palette::screen.withAlpha(frameAlpha * f));
     g.fillRoundedRectangle(frameArea, frameCorner);
